@@ -1,0 +1,130 @@
+#pragma once
+// The game: live objects, the frame in its fixed order, scene loads, services.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/contact.hpp"
+
+namespace vk {
+
+class Assets;
+class AudioSink;
+class BehaviourRegistry;
+class PhysicsWorld;
+class Store;
+struct ObjectSpec;
+
+struct GameServices {
+    Assets* assets = nullptr;
+    const BehaviourRegistry* registry = nullptr;
+    Store* store = nullptr;
+    AudioSink* audio = nullptr;  // nullptr: silent
+    Trace* trace = nullptr;      // nullptr: no trace
+    std::uint64_t seed = 1;
+};
+
+class Game {
+public:
+    static constexpr double kDeltaTime = 1.0 / 60.0;
+
+    explicit Game(GameServices services);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Builds the first scene; false (with a message on stderr) when there is no such scene.
+    bool start(const std::string& scene);
+    // One simulation frame, steps 1 to 9 in their fixed order.
+    void frame(const InputSnapshot& input);
+
+    // Frames are numbered from 1; 0 before the first frame.
+    std::int64_t frameNumber() const { return frame_; }
+    double time() const { return static_cast<double>(frame_) * kDeltaTime; }
+    const std::string& sceneName() const { return scene_; }
+
+    // Objects. find() returns the first live object of that name, in creation order.
+    Object* find(std::string_view name) const;
+    Object* get(ObjectId id) const;
+    Object* get(ObjectRef ref) const { return get(ref.id); }
+    Object* instantiate(const std::string& templateName, Vec3 position, float rotation);
+    void destroy(Object& object);
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+    // Calls every behaviour of `to` that has the method; nothing when none has.
+    void sendMessage(const Object* from, Object& to, std::string_view method, std::int32_t arg = 0);
+    // Calls one behaviour's method by name (buttons, animation events); false if it has none.
+    bool call(Behaviour& behaviour, std::string_view method, std::int32_t arg = 0);
+    // Calls the method on every behaviour of the object that has it, traced as "call"
+    // (animation events).
+    void callAll(Object& object, std::string_view method);
+    void invoke(Behaviour& behaviour, std::string_view method, double seconds);
+    // Loads the scene at the end of this frame; the first request of a frame wins.
+    void loadScene(std::string_view name);
+
+    Random& random() { return random_; }
+    const InputSnapshot& input() const { return input_; }
+    Store& store() { return *services_.store; }
+    Assets& assets() { return *services_.assets; }
+    AudioSink& audio() { return *audio_; }
+    Trace& trace() { return *trace_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // Logs a behaviour's fault once, naming the object and the behaviour.
+    void reportFault(const Behaviour& behaviour, std::string_view what);
+
+private:
+    struct PendingCall {
+        std::int64_t dueFrame;
+        std::uint64_t order;
+        ObjectId object;
+        Behaviour* behaviour;
+        std::string method;
+    };
+
+    Object& build(const ObjectSpec& spec, Vec3 position, float rotation, bool usePosition);
+    void resolveReferences(Object& object, const ObjectSpec& spec);
+    void buildScene(const std::string& name);
+    void runStarts();
+    void dispatchContacts();
+    void dispatchButtons();
+    void runUpdates();
+    void advanceAnimators();
+    void runDueCalls();
+    void removeDestroyed();
+    void commitStore();
+    void guarded(Behaviour& b, std::string_view what, auto&& fn);
+
+    GameServices services_;
+    std::unique_ptr<AudioSink> silentAudio_;
+    AudioSink* audio_;
+    std::unique_ptr<Trace> noTrace_;
+    Trace* trace_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    Random random_;
+    InputSnapshot input_;
+
+    std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    std::unordered_map<ObjectId, Object*> byId_;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<PendingCall> calls_;
+    std::vector<ContactEvent> contacts_;
+    std::unordered_map<std::int32_t, Vec2> touchStarts_;  // world point where each touch began
+    std::vector<std::pair<const Behaviour*, std::string>> faults_;
+
+    ObjectId nextId_ = 1;
+    std::uint64_t nextCallOrder_ = 0;
+    std::int64_t frame_ = 0;
+    std::string scene_;
+    std::string requestedScene_;
+    bool anyDestroyed_ = false;
+};
+
+}  // namespace vk

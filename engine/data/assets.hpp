@@ -1,0 +1,52 @@
+#pragma once
+// Everything under the assets folder, loaded and validated once at start.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/asset_error.hpp"
+#include "engine/gfx/anim_set.hpp"
+#include "engine/gfx/atlas.hpp"
+#include "engine/sound/clip_library.hpp"
+
+namespace vk {
+
+class BehaviourRegistry;
+struct ObjectSpec;
+struct SceneSpec;
+
+class Assets {
+public:
+    Assets();
+    ~Assets();
+
+    // Reads every scene, template, sheet, animation set, font and clip under `root`.
+    // Returns false and fills `errors` (all of them, not just the first) when any is broken.
+    bool load(const std::string& root, const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+
+    const std::string& root() const { return root_; }
+    const SceneSpec* scene(const std::string& name) const;
+    const ObjectSpec* templ(const std::string& name) const;
+    const AnimSet* animSet(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;
+
+    Atlas& atlas() { return atlas_; }
+    const Atlas& atlas() const { return atlas_; }
+    ClipLibrary& clips() { return clips_; }
+    const ClipLibrary& clips() const { return clips_; }
+
+private:
+    std::string root_;
+    std::map<std::string, std::unique_ptr<SceneSpec>> scenes_;
+    std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
+    std::map<std::string, AnimSet> animSets_;
+    Atlas atlas_;
+    ClipLibrary clips_;
+};
+
+// The file layer every loader reads through (a browser build serves a preloaded bundle here).
+bool readTextFile(const std::string& path, std::string& out);
+std::vector<std::string> listFiles(const std::string& folder, const std::string& extension);
+
+}  // namespace vk

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class FieldVisitor;
+class Object;
+struct AnimSet;
+
+// Plays named states of an animation set on its object's sprite.
+class Animator {
+public:
+    explicit Animator(Object& owner) : owner_(&owner) {}
+
+    std::string set;    // the animation set's name (assets/anims/<set>.json)
+    std::string state;  // loading: the state to start in (may be empty)
+
+    // Starts a state by name; asking for the state already playing leaves it running.
+    // Traces "anim" when a new state starts. An unknown state is ignored.
+    void play(const std::string& stateName);
+    const std::string& current() const { return current_; }
+    int frameIndex() const { return frameIndex_; }
+
+    // One simulation frame: moves the state on, sets the sprite's picture, calls the methods of
+    // events whose frame is reached, and moves to the next state when a non-looping one ends.
+    void advance();
+
+    void bind(const AnimSet* animSet) { animSet_ = animSet; }
+    void fields(FieldVisitor& v);
+
+private:
+    Object* owner_;
+    const AnimSet* animSet_ = nullptr;
+    std::string current_;
+    std::int64_t framesInState_ = 0;
+    int frameIndex_ = -1;
+};
+
+}  // namespace vk

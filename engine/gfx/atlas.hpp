@@ -1,0 +1,55 @@
+#pragma once
+// Every picture of the game, packed into one RGBA texture in memory.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/types.hpp"
+
+namespace vk {
+
+struct AssetError;
+
+struct AtlasFrame {
+    int x = 0, y = 0, w = 0, h = 0;  // pixels within the atlas, y down
+    float pixelsPerUnit = 16.0f;     // world size = w / pixelsPerUnit by h / pixelsPerUnit
+    Vec2 pivot{0.5f, 0.5f};          // fraction of the frame placed at the object's position
+    bool repeat = false;             // may be tiled by an Image's texture rectangle
+};
+
+class Atlas {
+public:
+    // Parses one pixel-art sheet (see assets/sprites/README.md) and adds its frames.
+    // Errors name the file and line; a sheet with errors adds nothing.
+    bool addSheet(const std::string& text, const std::string& file, std::vector<AssetError>& errors);
+    // Adds a frame made by code (generated large images), RGBA8 row-major, y down.
+    void addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba,
+                  float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f}, bool repeat = false);
+    // Packs every added frame into one texture; call once after all sheets are added.
+    void pack();
+
+    const AtlasFrame* find(const std::string& name) const;
+    bool has(const std::string& name) const { return find(name) != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // RGBA8 pixels, 0xAABBGGRR in memory order R,G,B,A; width() * height() of them.
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    // Bumped by pack(), so a backend knows when to upload again.
+    int version() const { return version_; }
+
+private:
+    struct Pending {
+        std::string name;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> rgba;
+        AtlasFrame frame;
+    };
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, AtlasFrame> frames_;
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0, height_ = 0;
+    int version_ = 0;
+};
+
+}  // namespace vk

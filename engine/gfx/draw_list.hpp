@@ -1,0 +1,32 @@
+#pragma once
+// What a frame shows, flattened for any backend: textured quads from the one atlas, in draw order.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/types.hpp"
+
+namespace vk {
+
+class Atlas;
+class Game;
+
+struct DrawQuad {
+    // Destination in world units (y up): the lower-left corner and the size.
+    float x = 0, y = 0, w = 0, h = 0;
+    // Source in atlas pixels (y down). srcW == 0 means a plain rectangle filled with `tint`.
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    Color tint{};
+    bool flipX = false;
+};
+
+struct DrawList {
+    Color clear{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<DrawQuad> quads;  // already sorted: draw front to back in this order
+};
+
+// Collects every visible sprite, image and text of the game's active objects, sorted by draw
+// order (ties keep creation order), with repeating images split into simple quads and texts
+// laid out in our pixel font.
+void buildDrawList(const Game& game, const Atlas& atlas, DrawList& out);
+
+}  // namespace vk

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/types.hpp"
+
+namespace vk {
+
+class FieldVisitor;
+class Object;
+
+// A picture (a named frame of the atlas) drawn at its object's position.
+class Sprite {
+public:
+    explicit Sprite(Object& owner) : owner_(&owner) {}
+
+    const std::string& picture() const { return picture_; }
+    bool visible() const { return visible_; }
+    Color tint() const { return tint_; }
+    // Each setter traces a "sprite" event when the value really changes.
+    void setPicture(const std::string& name);
+    void setVisible(bool visible);
+    void setTint(Color tint);
+
+    bool flipX = false;
+    std::int32_t order = 0;  // draw order: lower first
+    Vec2 offset{};
+    Vec2 scale{1.0f, 1.0f};
+
+    // Loading: "picture", "visible", "flipX", "tint", "order", "offset", "scale".
+    void fields(FieldVisitor& v);
+
+private:
+    void traceChange();
+    Object* owner_;
+    std::string picture_;
+    bool visible_ = true;
+    Color tint_{};
+};
+
+}  // namespace vk

@@ -1,0 +1,54 @@
+#pragma once
+// Scripted input, one action a line ('#' starts a comment):
+//   F key NAME down | F key NAME up | F touch ID PHASE X [Y] | F screen W H | F press OBJECT
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.hpp"
+
+namespace vk {
+
+struct InputAction {
+    enum class Kind { Key, Touch, Screen, Press } kind = Kind::Key;
+    Key key = Key::Up;
+    bool down = false;
+    std::int32_t touchId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    std::optional<float> x, y;
+    int w = 0, h = 0;
+    std::string object;
+};
+
+class InputScript {
+public:
+    // Parses a script; on a malformed line returns nullopt and sets `error` to "FILE:LINE: why".
+    static std::optional<InputScript> parse(const std::string& text, const std::string& file,
+                                            std::string& error);
+    static std::optional<InputScript> load(const std::string& path, std::string& error);
+
+    // Applies the actions of frame `frame` to the tracker, in file order.
+    void apply(std::int64_t frame, InputTracker& tracker) const;
+    bool empty() const { return actions_.empty(); }
+
+private:
+    std::multimap<std::int64_t, InputAction> actions_;
+};
+
+// Writes a session's input in the same format.
+class InputRecorder {
+public:
+    bool open(const std::string& path);
+    void record(std::int64_t frame, const InputAction& action);
+    bool isOpen() const { return out_ != nullptr; }
+    ~InputRecorder();
+
+private:
+    std::FILE* out_ = nullptr;
+};
+
+std::string formatAction(std::int64_t frame, const InputAction& action);
+
+}  // namespace vk

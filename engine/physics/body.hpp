@@ -1,0 +1,62 @@
+#pragma once
+// Rigid body and collider data of an object. The physics world reads these before each step and
+// writes position, rotation and velocity back after it; nothing here knows Box2D.
+#include <cstdint>
+
+#include "engine/core/types.hpp"
+
+namespace vk {
+
+class FieldVisitor;
+
+enum class BodyType : std::int32_t { Static = 0, Kinematic = 1, Dynamic = 2 };
+
+class Body {
+public:
+    BodyType type = BodyType::Dynamic;
+    float mass = 1.0f;
+    float gravityScale = 1.0f;
+    float linearDrag = 0.0f;
+    bool fixedRotation = true;
+
+    Vec2 velocity() const { return velocity_; }
+    void setVelocity(Vec2 v) {
+        velocity_ = v;
+        velocityDirty_ = true;
+    }
+    // A continuous force: applied over the next step (acceleration = force / mass), then cleared.
+    void addForce(Vec2 f) {
+        force_.x += f.x;
+        force_.y += f.y;
+    }
+    float angularVelocity() const { return angularVelocity_; }
+    void setAngularVelocity(float w) {
+        angularVelocity_ = w;
+        angularDirty_ = true;
+    }
+
+    // Loading: type as "static" | "kinematic" | "dynamic" in JSON, the rest by name.
+    void fields(FieldVisitor& v);
+
+    // Kept by the physics world between steps.
+    Vec2 velocity_{};
+    bool velocityDirty_ = false;
+    float angularVelocity_ = 0.0f;
+    bool angularDirty_ = false;
+    Vec2 force_{};
+};
+
+enum class ColliderShape : std::int32_t { Box = 0, Circle = 1 };
+
+struct Collider {
+    ColliderShape shape = ColliderShape::Box;
+    Vec2 size{1.0f, 1.0f};  // box: full width and height
+    float radius = 0.5f;    // circle
+    Vec2 offset{};
+    bool trigger = false;
+    bool enabled = true;  // a disabled collider has no contacts
+    float friction = 0.0f;
+    float restitution = 0.0f;
+};
+
+}  // namespace vk
