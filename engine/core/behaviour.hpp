@@ -74,8 +74,10 @@ protected:
     static constexpr float deltaTime() { return 1.0f / 60.0f; }
 
 private:
+    friend class Game;
     Object* object_ = nullptr;
     const BehaviourType* type_ = nullptr;
+    bool started_ = false;
 };
 
 }  // namespace vk

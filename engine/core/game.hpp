@@ -50,7 +50,8 @@ public:
     double time() const { return static_cast<double>(frame_) * kDeltaTime; }
     const std::string& sceneName() const { return scene_; }
 
-    // Objects. find() returns the first live object of that name, in creation order.
+    // Objects. find() returns the first object of that name, in creation order. An object
+    // destroyed this frame is still found until the end of the frame.
     Object* find(std::string_view name) const;
     Object* get(ObjectId id) const;
     Object* get(ObjectRef ref) const { return get(ref.id); }
@@ -89,9 +90,10 @@ private:
         std::string method;
     };
 
-    Object& build(const ObjectSpec& spec, Vec3 position, float rotation, bool usePosition);
-    void resolveReferences(Object& object, const ObjectSpec& spec);
+    Object& build(const ObjectSpec& spec);
+    void applyFields(Object& object, const ObjectSpec& spec);
     void buildScene(const std::string& name);
+    void removeObject(Object& object);
     void runStarts();
     void dispatchContacts();
     void dispatchButtons();
@@ -103,6 +105,9 @@ private:
     void guarded(Behaviour& b, std::string_view what, auto&& fn);
 
     GameServices services_;
+    std::unique_ptr<Assets> ownAssets_;
+    std::unique_ptr<BehaviourRegistry> ownRegistry_;
+    std::unique_ptr<Store> ownStore_;
     std::unique_ptr<AudioSink> silentAudio_;
     AudioSink* audio_;
     std::unique_ptr<Trace> noTrace_;
@@ -114,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::unordered_map<ObjectId, Object*> byId_;
     std::vector<Behaviour*> pendingStarts_;
+    std::vector<ObjectId> newObjects_;  // built since the last start step (play-on-start sounds)
     std::vector<PendingCall> calls_;
     std::vector<ContactEvent> contacts_;
     std::unordered_map<std::int32_t, Vec2> touchStarts_;  // world point where each touch began

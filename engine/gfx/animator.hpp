@@ -31,11 +31,15 @@ public:
     void fields(FieldVisitor& v);
 
 private:
+    void begin(const std::string& stateName);  // starts a state even if it is the current one
+
     Object* owner_;
     const AnimSet* animSet_ = nullptr;
     std::string current_;
     std::int64_t framesInState_ = 0;
     int frameIndex_ = -1;
+    std::int64_t shown_ = -1;        // frames of this state whose events have fired, through loops
+    std::uint64_t generation_ = 0;  // bumped by every start, so an event that switches state stops the old one
 };
 
 }  // namespace vk

@@ -37,6 +37,12 @@ public:
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     // Bumped by pack(), so a backend knows when to upload again.
     int version() const { return version_; }
+    // The pixel at (x, y) of the packed texture, 0 outside it.
+    std::uint32_t pixel(int x, int y) const;
+
+    // One pixel in the texture's layout: bytes R, G, B, A in memory, whatever the endianness.
+    static std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    static void channels(std::uint32_t pixel, std::uint8_t out[4]);
 
 private:
     struct Pending {
@@ -46,7 +52,8 @@ private:
         AtlasFrame frame;
     };
     std::vector<Pending> pending_;
-    std::unordered_map<std::string, AtlasFrame> frames_;
+    std::unordered_map<std::string, AtlasFrame> frames_;  // known before pack(), placed by it
+    std::unordered_map<std::string, std::string> origin_;  // where each sheet frame was defined
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
     int version_ = 0;

@@ -2,6 +2,7 @@
 // Rigid body and collider data of an object. The physics world reads these before each step and
 // writes position, rotation and velocity back after it; nothing here knows Box2D.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/types.hpp"
 
@@ -10,6 +11,11 @@ namespace vk {
 class FieldVisitor;
 
 enum class BodyType : std::int32_t { Static = 0, Kinematic = 1, Dynamic = 2 };
+
+// "static" | "kinematic" | "dynamic". False, with `type` untouched, for any other word; the loader
+// uses it to report a bad type, since fields() cannot.
+bool parseBodyType(const std::string& word, BodyType& type);
+const char* bodyTypeName(BodyType type);
 
 class Body {
 public:
@@ -29,6 +35,7 @@ public:
         force_.x += f.x;
         force_.y += f.y;
     }
+    // Degrees per second, like Object::rotation().
     float angularVelocity() const { return angularVelocity_; }
     void setAngularVelocity(float w) {
         angularVelocity_ = w;

@@ -1,0 +1,16 @@
+#include <cstdio>
+
+#include "app/windowed.hpp"
+
+namespace varkun {
+
+int playHeadless(const Options& options) {
+    int code = 0;
+    auto session = Session::create(options, nullptr, code);
+    if (!session) return code;
+    while (session->runFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace varkun

@@ -1,0 +1,117 @@
+#include "app/options.hpp"
+
+#include <charconv>
+
+namespace varkun {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// "F:FILE" with F a frame number of 1 or more.
+bool parseFrameFile(const std::string& text, std::int64_t& frame, std::string& file) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    if (!parseNumber(text.substr(0, colon), frame) || frame < 1) return false;
+    file = text.substr(colon + 1);
+    return true;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: varkun [options]\n"
+           "  --scene NAME          start in another scene (default: intro)\n"
+           "  --assets DIR          read assets from DIR\n"
+           "  --headless            no window, no audio device\n"
+           "  --frames N            stop after N frames\n"
+           "  --seed S              seed of the random generator (default: from the clock)\n"
+           "  --save PATH           the saved-progress database\n"
+           "  --input FILE          scripted input\n"
+           "  --record FILE         write this session's input in the same format\n"
+           "  --trace FILE          write every event as one JSON object per line\n"
+           "  --dump F:FILE         at the end of frame F, write every live object as JSON\n"
+           "  --screenshot F:FILE   write frame F as a PNG\n"
+           "  --check-assets        validate every asset and exit\n"
+           "  --help, --version\n"
+           "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version, std::string& error) {
+    help = version = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--check-assets") {
+            o.checkAssets = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--save") {
+            if (!value(o.save)) return false;
+        } else if (a == "--input") {
+            if (!value(o.input)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
+        } else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--dump") {
+            if (!value(v)) return false;
+            if (!parseFrameFile(v, o.dumpFrame, o.dumpFile)) {
+                error = "--dump needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            if (!parseFrameFile(v, o.screenshotFrame, o.screenshotFile)) {
+                error = "--screenshot needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--pattern") {
+            error = "--pattern is not available yet: the director is not part of this build";
+            return false;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace varkun

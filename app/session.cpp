@@ -1,0 +1,142 @@
+#include "app/session.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/field_json.hpp"
+#include "game/register.hpp"
+
+namespace varkun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where progress lives when --save is not given: the user's data folder.
+std::string defaultSavePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = xdg && *xdg ? fs::path(xdg) : home && *home ? fs::path(home) / ".local" / "share" : fs::path(".");
+    return (base / "varkun" / "progress.db").string();
+}
+
+}  // namespace
+
+std::string defaultAssetsFolder();
+
+std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
+    std::unique_ptr<Session> s(new Session());
+    s->options_ = options;
+    exitCode = 2;
+    registerGameBehaviours(s->registry_);
+
+    s->assets_ = std::make_unique<vk::Assets>();
+    std::vector<vk::AssetError> errors;
+    std::string root = options.assets.empty() ? defaultAssetsFolder() : options.assets;
+    if (!s->assets_->load(root, s->registry_, errors)) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
+        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(), root.c_str());
+        return nullptr;
+    }
+
+    std::string notice;
+    std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
+    auto store = vk::SqliteStore::open(savePath, notice);
+    if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
+    if (!store) {
+        std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n", savePath.c_str());
+        s->store_ = std::make_unique<vk::MemoryStore>();
+    } else {
+        s->store_ = std::move(store);
+    }
+
+    if (!options.trace.empty() && !s->trace_.open(options.trace)) {
+        std::fprintf(stderr, "varkun: cannot write the trace %s\n", options.trace.c_str());
+        return nullptr;
+    }
+    if (!options.input.empty()) {
+        std::string error;
+        s->script_ = vk::InputScript::load(options.input, error);
+        if (!s->script_) {
+            std::fprintf(stderr, "varkun: %s\n", error.c_str());
+            return nullptr;
+        }
+    }
+    if (!options.record.empty() && !s->recorder_.open(options.record)) {
+        std::fprintf(stderr, "varkun: cannot write the recording %s\n", options.record.c_str());
+        return nullptr;
+    }
+
+    vk::GameServices services;
+    services.assets = s->assets_.get();
+    services.registry = &s->registry_;
+    services.store = s->store_.get();
+    services.audio = audio;
+    services.trace = &s->trace_;
+    services.seed = options.seed ? *options.seed
+                                 : static_cast<std::uint64_t>(
+                                       std::chrono::system_clock::now().time_since_epoch().count());
+    s->game_ = std::make_unique<vk::Game>(services);
+    if (!s->game_->start(options.scene)) return nullptr;
+    exitCode = 0;
+    return s;
+}
+
+Session::~Session() {
+    // The game goes first: its objects may still talk to the store and trace.
+    game_.reset();
+}
+
+bool Session::finished() const { return options_.frames && game_->frameNumber() >= *options_.frames; }
+
+void Session::recordAction(const vk::InputAction& action) {
+    if (recorder_.isOpen()) recorder_.record(game_->frameNumber() + 1, action);
+}
+
+bool Session::runFrame() {
+    if (finished()) return false;
+    const std::int64_t frame = game_->frameNumber() + 1;
+    if (script_) script_->apply(frame, tracker_);
+    game_->frame(tracker_.next());
+    if (frame == options_.dumpFrame && !writeDump(options_.dumpFile))
+        std::fprintf(stderr, "varkun: cannot write the dump %s\n", options_.dumpFile.c_str());
+    if (frame == options_.screenshotFrame && onScreenshot) onScreenshot(frame, options_.screenshotFile);
+    return !finished();
+}
+
+bool Session::writeDump(const std::string& path) const {
+    using nlohmann::json;
+    const vk::Game& game = *game_;
+    auto nameOf = [&game](vk::ObjectId id) {
+        vk::Object* o = game.get(id);
+        return o ? o->name : std::string();
+    };
+    json objects = json::array();
+    for (const auto& o : game.objects()) {
+        json behaviours = json::array();
+        for (const auto& b : o->behaviours) {
+            vk::JsonFieldWriter writer(nameOf);
+            b->fields(writer);
+            behaviours.push_back({{"type", b->typeName()}, {"fields", std::move(writer.out)}});
+        }
+        objects.push_back({{"id", o->id()},
+                           {"name", o->name},
+                           {"tag", o->tag},
+                           {"active", o->active()},
+                           {"x", o->position().x},
+                           {"y", o->position().y},
+                           {"behaviours", std::move(behaviours)}});
+    }
+    json doc = {{"frame", game.frameNumber()}, {"scene", game.sceneName()}, {"objects", std::move(objects)}};
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    out << doc.dump(1) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace varkun

@@ -1,0 +1,109 @@
+#include "app/window_loop.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/session.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
+
+namespace varkun {
+
+WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(session), platform_(platform) {
+    const char* timing = std::getenv("VARKUN_TIMING");
+    timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
+}
+
+WindowLoop::~WindowLoop() {
+    if (timing_) reportTiming();
+}
+
+bool WindowLoop::tick() {
+    const double start = platform_.now();
+    const bool open = platform_.pollEvents(
+        session_.input(), [this](const vk::InputAction& action) { session_.recordAction(action); });
+    if (!open) return false;
+
+    if (platform_.paused()) {
+        if (!paused_) {
+            paused_ = true;
+            platform_.setAudioPaused(true);
+        }
+        // Keep the last picture on screen, at a gentle pace.
+        present();
+        platform_.sleep(1.0 / 30.0);
+        return true;
+    }
+    if (paused_) {
+        paused_ = false;
+        platform_.setAudioPaused(false);
+        pacer_.reset();  // go on from where it stopped, without catching up the pause
+    }
+
+    int w = 0, h = 0;
+    platform_.outputSize(w, h);
+    if (w > 0 && h > 0) {
+        session_.input().setScreen(w, h);
+        if (w != screenW_ || h != screenH_) {
+            screenW_ = w;
+            screenH_ = h;
+            vk::InputAction action;
+            action.kind = vk::InputAction::Kind::Screen;
+            action.w = w;
+            action.h = h;
+            session_.recordAction(action);
+        }
+    }
+
+    const int due = pacer_.tick(platform_.now());
+    for (int i = 0; i < due && !session_.finished(); ++i) {
+        const double frameStart = platform_.now();
+        session_.runFrame();
+        frameSeconds_ += platform_.now() - frameStart;
+        ++frames_;
+        haveList_ = false;
+    }
+    if (session_.finished()) return false;
+
+    present();
+    const double end = platform_.now();
+    ++ticks_;
+    if (firstTick_ < 0.0) firstTick_ = start;
+    lastTick_ = end;
+    if (!platform_.presentWaits()) platform_.sleep(pacer_.untilNextFrame(end));
+    return true;
+}
+
+void WindowLoop::present() {
+    if (!haveList_) {
+        vk::buildDrawList(session_.game(), session_.assets().atlas(), list_);
+        haveList_ = true;
+    }
+    platform_.present(list_, session_.assets().atlas());
+    if (startupSeconds_ < 0.0) startupSeconds_ = platform_.sinceProcessStart();
+}
+
+void WindowLoop::reportTiming() const {
+    std::fprintf(stderr, "varkun timing: %s\n", platform_.describe().c_str());
+    std::fprintf(stderr, "varkun timing: startup %.1f ms to the first presented frame\n",
+                 startupSeconds_ * 1000.0);
+    if (ticks_ > 0) {
+        const double span = lastTick_ - firstTick_;
+        std::fprintf(stderr,
+                     "varkun timing: %lld frames, mean frame %.3f ms; %lld ticks, mean tick %.2f ms; "
+                     "%lld frames dropped\n",
+                     static_cast<long long>(frames_),
+                     frames_ > 0 ? frameSeconds_ * 1000.0 / static_cast<double>(frames_) : 0.0,
+                     static_cast<long long>(ticks_), span * 1000.0 / static_cast<double>(ticks_),
+                     static_cast<long long>(pacer_.droppedFrames()));
+    }
+}
+
+int runWindowed(Session& session, vk::SdlPlatform& platform) {
+    WindowLoop loop(session, platform);
+    while (loop.tick()) {
+    }
+    return loop.exitCode();
+}
+
+}  // namespace varkun

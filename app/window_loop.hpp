@@ -1,0 +1,50 @@
+#pragma once
+// The windowed display loop: one tick() per display refresh polls input, runs the simulation
+// frames that are due and presents the picture.
+#include <cstdint>
+
+#include "engine/gfx/draw_list.hpp"
+#include "engine/platform/frame_pacer.hpp"
+
+namespace vk {
+class SdlPlatform;
+}
+
+namespace varkun {
+
+class Session;
+
+class WindowLoop {
+public:
+    WindowLoop(Session& session, vk::SdlPlatform& platform);
+    ~WindowLoop();
+
+    // One display refresh. False when the loop is over (window closed or session finished).
+    bool tick();
+    int exitCode() const { return 0; }
+
+private:
+    void present();
+    void reportTiming() const;
+
+    Session& session_;
+    vk::SdlPlatform& platform_;
+    vk::FramePacer pacer_;
+    vk::DrawList list_;
+    bool haveList_ = false;
+    bool paused_ = false;
+    int screenW_ = 0, screenH_ = 0;
+
+    // Startup and frame timing, printed when VARKUN_TIMING=1.
+    bool timing_ = false;
+    double startupSeconds_ = -1.0;
+    double frameSeconds_ = 0.0;  // inside Session::runFrame
+    std::int64_t ticks_ = 0;
+    std::int64_t frames_ = 0;
+    double firstTick_ = -1.0, lastTick_ = 0.0;
+};
+
+// Runs the window until it closes or the session ends; the process's exit code.
+int runWindowed(Session& session, vk::SdlPlatform& platform);
+
+}  // namespace varkun

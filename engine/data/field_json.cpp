@@ -1,0 +1,203 @@
+#include "engine/data/field_json.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace vk {
+
+namespace {
+std::string escapePointerToken(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+}  // namespace
+
+JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string file, std::string pointer,
+                                 const ReferenceResolver& resolver, std::vector<AssetError>& errors)
+    : source_(source), file_(std::move(file)), pointer_(std::move(pointer)), resolver_(resolver), errors_(errors) {}
+
+const nlohmann::json* JsonFieldReader::take(const char* name) {
+    known_.emplace_back(name);
+    if (!source_.is_object()) return nullptr;
+    auto it = source_.find(name);
+    if (it == source_.end()) return nullptr;
+    seen_.insert(name);
+    return &*it;
+}
+
+void JsonFieldReader::fail(const char* name, const std::string& expected) {
+    errors_.push_back({file_, pointer_ + "/" + escapePointerToken(name), expected});
+}
+
+void JsonFieldReader::operator()(const char* name, bool& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (!j->is_boolean()) return fail(name, "expected true or false");
+    value = j->get<bool>();
+}
+
+void JsonFieldReader::operator()(const char* name, std::int32_t& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_number_integer()) {
+        auto v = j->get<std::int64_t>();
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            value = static_cast<std::int32_t>(v);
+            return;
+        }
+    } else if (j->is_number_unsigned()) {
+        auto v = j->get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            value = static_cast<std::int32_t>(v);
+            return;
+        }
+    }
+    fail(name, "expected a 32-bit integer");
+}
+
+void JsonFieldReader::operator()(const char* name, float& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (!j->is_number()) return fail(name, "expected a number");
+    value = j->get<float>();
+}
+
+void JsonFieldReader::operator()(const char* name, std::string& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (!j->is_string()) return fail(name, "expected a string");
+    value = j->get<std::string>();
+}
+
+bool JsonFieldReader::readFloats(const char* name, float* out, std::size_t min, std::size_t max) {
+    const auto* j = take(name);
+    if (!j) return false;
+    if (!j->is_array() || j->size() < min || j->size() > max) {
+        fail(name, min == max ? "expected an array of " + std::to_string(min) + " numbers"
+                              : "expected an array of " + std::to_string(min) + " to " + std::to_string(max) +
+                                    " numbers");
+        return false;
+    }
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        if (!(*j)[i].is_number()) {
+            fail(name, "expected numbers in the array");
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < j->size(); ++i) out[i] = (*j)[i].get<float>();
+    return true;
+}
+
+void JsonFieldReader::operator()(const char* name, Vec2& value) {
+    float v[2] = {value.x, value.y};
+    if (readFloats(name, v, 2, 2)) value = {v[0], v[1]};
+}
+
+void JsonFieldReader::operator()(const char* name, Vec3& value) {
+    float v[3] = {value.x, value.y, value.z};
+    v[2] = 0.0f;
+    float keep = value.z;
+    const auto* peek = source_.is_object() && source_.contains(name) ? &source_.at(name) : nullptr;
+    if (readFloats(name, v, 2, 3)) {
+        if (peek && peek->size() == 2) v[2] = keep;
+        value = {v[0], v[1], v[2]};
+    }
+}
+
+void JsonFieldReader::operator()(const char* name, Color& value) {
+    float v[4] = {value.r, value.g, value.b, 1.0f};
+    if (readFloats(name, v, 3, 4)) value = {v[0], v[1], v[2], v[3]};
+}
+
+void JsonFieldReader::operator()(const char* name, ObjectRef& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_null()) {
+        value = {};
+        return;
+    }
+    if (!j->is_string()) return fail(name, "expected an object name or null");
+    ObjectId id = resolver_.object ? resolver_.object(j->get<std::string>(), false) : 0;
+    if (!id) return fail(name, "no object named \"" + j->get<std::string>() + "\"");
+    value.id = id;
+}
+
+void JsonFieldReader::operator()(const char* name, TemplateRef& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_null()) {
+        value.name.clear();
+        return;
+    }
+    if (!j->is_string()) return fail(name, "expected a template name");
+    auto n = j->get<std::string>();
+    if (!n.empty() && resolver_.hasTemplate && !resolver_.hasTemplate(n))
+        return fail(name, "no template \"" + n + "\" (assets/templates/" + n + ".json)");
+    value.name = n;
+}
+
+void JsonFieldReader::operator()(const char* name, ClipRef& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_null()) {
+        value.name.clear();
+        return;
+    }
+    if (!j->is_string()) return fail(name, "expected a sound clip name");
+    auto n = j->get<std::string>();
+    if (!n.empty() && resolver_.hasClip && !resolver_.hasClip(n))
+        return fail(name, "no sound clip \"" + n + "\" (assets/sounds/" + n + ".sfx or .song)");
+    value.name = n;
+}
+
+void JsonFieldReader::operator()(const char* name, SpriteRef& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_null()) {
+        value.name.clear();
+        return;
+    }
+    if (!j->is_string()) return fail(name, "expected a picture name");
+    auto n = j->get<std::string>();
+    if (!n.empty() && resolver_.hasPicture && !resolver_.hasPicture(n))
+        return fail(name, "no picture \"" + n + "\" in any sheet");
+    value.name = n;
+}
+
+void JsonFieldReader::operator()(const char* name, TextRef& value) {
+    const auto* j = take(name);
+    if (!j) return;
+    if (j->is_null()) {
+        value = {};
+        return;
+    }
+    if (!j->is_string()) return fail(name, "expected the name of an object with a text, or null");
+    ObjectId id = resolver_.object ? resolver_.object(j->get<std::string>(), true) : 0;
+    if (!id) return fail(name, "no object with a text named \"" + j->get<std::string>() + "\"");
+    value.id = id;
+}
+
+void JsonFieldReader::finish(const std::string& what) {
+    if (!source_.is_object()) {
+        errors_.push_back({file_, pointer_, "expected an object of " + what + " fields"});
+        return;
+    }
+    for (const auto& [key, _] : source_.items()) {
+        if (seen_.count(key)) continue;
+        std::string list;
+        for (const auto& k : known_) list += (list.empty() ? "" : ", ") + k;
+        errors_.push_back({file_, pointer_ + "/" + escapePointerToken(key),
+                           "unknown field \"" + key + "\" of " + what +
+                               (list.empty() ? " (it has no fields)" : " (known: " + list + ")")});
+    }
+}
+
+}  // namespace vk

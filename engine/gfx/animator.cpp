@@ -1,0 +1,78 @@
+#include "engine/gfx/animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/game.hpp"
+#include "engine/core/object.hpp"
+#include "engine/gfx/anim_set.hpp"
+
+namespace vk {
+
+namespace {
+
+// Frames per second in thousandths, so frame indices come from integer maths only.
+std::int64_t milliFps(float fps) { return std::max<std::int64_t>(0, std::llround(static_cast<double>(fps) * 1000.0)); }
+
+}  // namespace
+
+void Animator::play(const std::string& stateName) {
+    if (stateName == current_) return;
+    if (animSet_ == nullptr || animSet_->find(stateName) == nullptr) return;
+    begin(stateName);
+}
+
+void Animator::begin(const std::string& stateName) {
+    const AnimState* s = animSet_->find(stateName);
+    current_ = stateName;
+    ++generation_;
+    framesInState_ = 0;
+    frameIndex_ = 0;
+    shown_ = -1;
+    owner_->game().trace().anim(owner_->name, current_);
+    if (owner_->sprite && !s->frames.empty()) owner_->sprite->setPicture(s->frames.front());
+}
+
+void Animator::advance() {
+    if (animSet_ == nullptr || current_.empty()) return;
+    const AnimState* s = animSet_->find(current_);
+    if (s == nullptr || s->frames.empty()) return;
+    const auto count = static_cast<std::int64_t>(s->frames.size());
+    // Frames shown so far in this state, counted through every loop.
+    const std::int64_t reached = framesInState_ * milliFps(s->fps) / 60000;
+    ++framesInState_;
+
+    if (!s->loop && reached >= count) {
+        // The last frame has had its time.
+        if (!s->next.empty() && animSet_->find(s->next) != nullptr) {
+            begin(s->next);
+            advance();  // the next state's first frame counts from now
+        }
+        return;
+    }
+
+    const std::int64_t target = s->loop ? reached : std::min(reached, count - 1);
+    if (target <= shown_) return;
+    frameIndex_ = static_cast<int>(target % count);
+    if (owner_->sprite) owner_->sprite->setPicture(s->frames[static_cast<std::size_t>(frameIndex_)]);
+
+    // Normally one step; a state faster than the frame rate still calls every event it passes.
+    const std::uint64_t generation = generation_;
+    while (shown_ < target) {
+        ++shown_;
+        const auto index = static_cast<int>(shown_ % count);
+        for (const AnimEvent& e : s->events) {
+            if (e.frame != index) continue;
+            owner_->game().callAll(*owner_, e.method);
+            if (generation != generation_) return;  // the event started another state
+        }
+    }
+}
+
+void Animator::fields(FieldVisitor& v) {
+    v("set", set);
+    v("state", state);
+}
+
+}  // namespace vk

@@ -1,0 +1,42 @@
+#include "engine/gfx/sprite.hpp"
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/game.hpp"
+#include "engine/core/object.hpp"
+
+namespace vk {
+
+void Sprite::setPicture(const std::string& name) {
+    if (name == picture_) return;
+    picture_ = name;
+    traceChange();
+}
+
+void Sprite::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    traceChange();
+}
+
+void Sprite::setTint(Color tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    traceChange();
+}
+
+void Sprite::traceChange() { owner_->game().trace().sprite(owner_->name, visible_, picture_, tint_); }
+
+void Sprite::fields(FieldVisitor& v) {
+    // Loading sets the starting look; that is not a change worth tracing.
+    SpriteRef picture{picture_};
+    v("picture", picture);
+    picture_ = picture.name;
+    v("visible", visible_);
+    v("flipX", flipX);
+    v("tint", tint_);
+    v("order", order);
+    v("offset", offset);
+    v("scale", scale);
+}
+
+}  // namespace vk

@@ -1,0 +1,42 @@
+#include "engine/physics/body.hpp"
+
+#include "engine/core/field_visitor.hpp"
+
+namespace vk {
+
+bool parseBodyType(const std::string& word, BodyType& type) {
+    if (word == "static") {
+        type = BodyType::Static;
+    } else if (word == "kinematic") {
+        type = BodyType::Kinematic;
+    } else if (word == "dynamic") {
+        type = BodyType::Dynamic;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* bodyTypeName(BodyType type) {
+    switch (type) {
+        case BodyType::Static:
+            return "static";
+        case BodyType::Kinematic:
+            return "kinematic";
+        case BodyType::Dynamic:
+            return "dynamic";
+    }
+    return "dynamic";
+}
+
+void Body::fields(FieldVisitor& v) {
+    std::string word = bodyTypeName(type);
+    v("type", word);
+    parseBodyType(word, type);  // an unknown word keeps the type; the loader reports it
+    v("mass", mass);
+    v("gravityScale", gravityScale);
+    v("linearDrag", linearDrag);
+    v("fixedRotation", fixedRotation);
+}
+
+}  // namespace vk

@@ -1,0 +1,160 @@
+#include "engine/platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vk {
+
+namespace {
+int mixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open() {
+    if (Mix_OpenAudio(Pcm::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        Mix_CloseAudio();
+        return nullptr;
+    }
+    audio->deviceRate_ = rate;
+    audio->deviceFormat_ = format;
+    audio->deviceChannels_ = channels;
+    audio->grow(kOneShotPool);
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [pcm, converted] : chunks_) Mix_FreeChunk(converted->chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+}
+
+void SdlAudio::grow(int count) {
+    if (count <= channels_) return;
+    channels_ = Mix_AllocateChannels(count);
+    channelOwner_.resize(static_cast<size_t>(channels_), 0);
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
+    auto& slot = chunks_[&clip];
+    if (slot && slot->data == clip.samples.data() && slot->size == clip.samples.size()) return slot->chunk;
+    if (slot) {
+        // The clip changed under the same address: nothing may still play the old bytes.
+        for (int ch = 0; ch < channels_; ++ch) {
+            if (Mix_GetChunk(ch) == slot->chunk) Mix_HaltChannel(ch);
+        }
+        Mix_FreeChunk(slot->chunk);
+    }
+    slot = std::make_unique<Converted>();
+    slot->data = clip.samples.data();
+    slot->size = clip.samples.size();
+    if (clip.samples.empty()) return nullptr;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, Pcm::kSampleRate, deviceFormat_,
+                          static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
+        std::fprintf(stderr, "audio: cannot convert clips to the device format: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    const size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
+    slot->bytes.resize(inBytes * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(slot->bytes.data(), clip.samples.data(), inBytes);
+    cvt.buf = slot->bytes.data();
+    cvt.len = static_cast<int>(inBytes);
+    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+        std::fprintf(stderr, "audio: cannot convert a clip: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    slot->bytes.resize(static_cast<size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len));
+    // The chunk borrows the bytes; Mix_FreeChunk leaves them to us.
+    slot->chunk = Mix_QuickLoad_RAW(slot->bytes.data(), static_cast<Uint32>(slot->bytes.size()));
+    return slot->chunk;
+}
+
+int SdlAudio::sourceChannel(ObjectId source) {
+    auto it = sourceChannels_.find(source);
+    if (it != sourceChannels_.end()) return it->second;
+    // Reuse a source channel that has gone quiet (its source may be long gone).
+    int channel = -1;
+    for (int ch = kOneShotPool; ch < channels_; ++ch) {
+        const ObjectId owner = channelOwner_[static_cast<size_t>(ch)];
+        if (owner == 0 || Mix_Playing(ch) == 0) {
+            if (owner != 0) sourceChannels_.erase(owner);
+            channel = ch;
+            break;
+        }
+    }
+    if (channel < 0) {
+        channel = channels_;
+        grow(std::max(channels_ + 8, kOneShotPool + 8));
+        if (channel >= channels_) return -1;
+    }
+    channelOwner_[static_cast<size_t>(channel)] = source;
+    sourceChannels_[source] = channel;
+    return channel;
+}
+
+int SdlAudio::freeOneShotChannel() {
+    for (int i = 0; i < kOneShotPool; ++i) {
+        const int ch = (nextOneShot_ + i) % kOneShotPool;
+        if (Mix_Playing(ch) == 0) {
+            nextOneShot_ = (ch + 1) % kOneShotPool;
+            return ch;
+        }
+    }
+    // All busy: cut the one started longest ago.
+    const int ch = nextOneShot_;
+    nextOneShot_ = (ch + 1) % kOneShotPool;
+    return ch;
+}
+
+void SdlAudio::play(ObjectId source, const Pcm& clip, float volume, bool loop) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    const int channel = sourceChannel(source);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    if (chunk == nullptr) return;
+    Mix_Volume(channel, mixVolume(volume));
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::oneShot(ObjectId, const Pcm& clip, float volume) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (chunk == nullptr) return;
+    const int channel = freeOneShotChannel();
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, mixVolume(volume));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudio::stop(ObjectId source) {
+    auto it = sourceChannels_.find(source);
+    if (it == sourceChannels_.end()) return;
+    Mix_HaltChannel(it->second);
+    channelOwner_[static_cast<size_t>(it->second)] = 0;
+    sourceChannels_.erase(it);
+}
+
+void SdlAudio::stopAll() {
+    Mix_HaltChannel(-1);
+    sourceChannels_.clear();
+    std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
+}
+
+void SdlAudio::setMuted(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
+
+void SdlAudio::pause() { Mix_Pause(-1); }
+
+void SdlAudio::resume() { Mix_Resume(-1); }
+
+}  // namespace vk

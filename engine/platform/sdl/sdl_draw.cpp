@@ -1,0 +1,106 @@
+#include "engine/platform/sdl/sdl_draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/camera.hpp"
+
+namespace vk::sdl {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Whole pixels at both edges, so neighbouring tiles meet without seams or overlaps.
+SDL_FRect snapped(float left, float top, float right, float bottom) {
+    const float x0 = std::round(left), y0 = std::round(top);
+    return SDL_FRect{x0, y0, std::round(right) - x0, std::round(bottom) - y0};
+}
+
+}  // namespace
+
+AtlasTexture::~AtlasTexture() { release(); }
+
+void AtlasTexture::release() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    width_ = height_ = 0;
+    version_ = -1;
+}
+
+bool AtlasTexture::sync(SDL_Renderer* renderer, const Atlas& atlas, std::string& error) {
+    if (texture_ != nullptr && version_ == atlas.version()) return true;
+    const int w = atlas.width(), h = atlas.height();
+    if (w <= 0 || h <= 0 || atlas.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        release();
+        version_ = atlas.version();
+        return true;  // nothing packed yet: plain rectangles still draw
+    }
+    if (texture_ == nullptr || w != width_ || h != height_) {
+        release();
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+            (w > info.max_texture_width || h > info.max_texture_height)) {
+            error = "texture atlas " + std::to_string(w) + "x" + std::to_string(h) +
+                    " exceeds the renderer's limit of " + std::to_string(info.max_texture_width) + "x" +
+                    std::to_string(info.max_texture_height);
+            version_ = atlas.version();
+            return false;
+        }
+        // Byte order R,G,B,A in memory, whatever the machine's endianness.
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture_ == nullptr) {
+            error = std::string("cannot create the atlas texture: ") + SDL_GetError();
+            version_ = atlas.version();
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        width_ = w;
+        height_ = h;
+    }
+    if (SDL_UpdateTexture(texture_, nullptr, atlas.pixels().data(), w * 4) != 0) {
+        error = std::string("cannot upload the atlas texture: ") + SDL_GetError();
+    }
+    version_ = atlas.version();
+    return true;
+}
+
+void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list, int outputW, int outputH) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (outputW <= 0 || outputH <= 0) return;
+
+    const Viewport view = Camera::letterbox(outputW, outputH);
+    const SDL_FRect viewRect = snapped(view.x, view.y, view.x + view.w, view.y + view.h);
+    SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
+    SDL_RenderFillRectF(renderer, &viewRect);
+
+    // Nothing spills into the bars.
+    const SDL_Rect clip{static_cast<int>(viewRect.x), static_cast<int>(viewRect.y),
+                        static_cast<int>(viewRect.w), static_cast<int>(viewRect.h)};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    for (const DrawQuad& q : list.quads) {
+        if (q.w <= 0.0f || q.h <= 0.0f || q.tint.a <= 0.0f) continue;
+        const Vec2 topLeft = Camera::worldToScreen(Vec2{q.x, q.y + q.h}, outputW, outputH);
+        const Vec2 bottomRight = Camera::worldToScreen(Vec2{q.x + q.w, q.y}, outputW, outputH);
+        const SDL_FRect dst = snapped(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+        if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
+        if (q.srcW == 0) {
+            SDL_SetRenderDrawColor(renderer, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b),
+                                   channel(q.tint.a));
+            SDL_RenderFillRectF(renderer, &dst);
+            continue;
+        }
+        if (texture == nullptr) continue;
+        const SDL_Rect src{q.srcX, q.srcY, q.srcW, q.srcH};
+        SDL_SetTextureColorMod(texture, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b));
+        SDL_SetTextureAlphaMod(texture, channel(q.tint.a));
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+}  // namespace vk::sdl

@@ -1,0 +1,502 @@
+#include "engine/platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "engine/gfx/atlas.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_draw.hpp"
+#include "engine/platform/sdl/settings.hpp"
+
+namespace vk {
+
+namespace {
+
+// Taken during static initialisation, before main, so startup times include argument parsing
+// and asset loading.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+std::optional<Key> keyForScancode(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D:
+            return Key::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> keyForButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Each physical input that holds a game key: a keyboard scancode or a controller's button.
+std::int64_t keyboardSource(SDL_Scancode code) { return static_cast<std::int64_t>(code); }
+std::int64_t controllerSource(SDL_JoystickID id, Uint8 button) {
+    return (std::int64_t{1} << 40) | (static_cast<std::int64_t>(id) << 8) | button;
+}
+bool isControllerSource(std::int64_t source, SDL_JoystickID id) {
+    return (source >> 40) == 1 && ((source >> 8) & 0xffffffff) == static_cast<std::int64_t>(id);
+}
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    std::string rendererName;
+    sdl::AtlasTexture atlas;
+    bool atlasErrorShown = false;
+
+    std::unique_ptr<SdlAudio> mixer;
+    SilentAudio silent;
+    bool audioPaused = false;
+
+    std::string settingsFolder;
+    Settings settings;
+
+    bool minimized = false;
+    bool focused = true;
+    bool fullscreen = false;
+
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    // What holds each game key down now; the key goes up when the last holder lets go.
+    std::array<std::vector<std::int64_t>, kKeyCount> holders;
+    std::vector<SDL_FingerID> fingers;
+    bool mouseDown = false;
+
+    // Present pacing: presents that come back faster than any display refreshes mean vsync is off.
+    double lastPresent = -1.0;
+    double presentIntervals = 0.0;
+    int presentCount = 0;
+    bool presentWaits = false;
+
+    InputTracker* tracker = nullptr;
+    const std::function<void(const InputAction&)>* record = nullptr;
+
+    ~Impl() {
+        for (auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
+        controllers.clear();
+        mixer.reset();
+        atlas.release();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void emit(const InputAction& action) {
+        if (record != nullptr && *record) (*record)(action);
+    }
+
+    void keyAction(Key key, bool down) {
+        tracker->keyEvent(key, down);
+        InputAction a;
+        a.kind = InputAction::Kind::Key;
+        a.key = key;
+        a.down = down;
+        emit(a);
+    }
+
+    void hold(Key key, std::int64_t source) {
+        auto& list = holders[static_cast<size_t>(key)];
+        if (std::find(list.begin(), list.end(), source) != list.end()) return;
+        list.push_back(source);
+        if (list.size() == 1) keyAction(key, true);
+    }
+
+    void release(Key key, std::int64_t source) {
+        auto& list = holders[static_cast<size_t>(key)];
+        auto it = std::find(list.begin(), list.end(), source);
+        if (it == list.end()) return;
+        list.erase(it);
+        if (list.empty()) keyAction(key, false);
+    }
+
+    template <typename Pred>
+    void releaseWhere(Pred pred) {
+        for (int k = 0; k < kKeyCount; ++k) {
+            auto& list = holders[static_cast<size_t>(k)];
+            const bool wasHeld = !list.empty();
+            list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
+            if (wasHeld && list.empty()) keyAction(static_cast<Key>(k), false);
+        }
+    }
+
+    void touchAction(std::int32_t id, TouchPhase phase, float x, float y) {
+        switch (phase) {
+            case TouchPhase::Began:
+                tracker->touchBegan(id, x, y);
+                break;
+            case TouchPhase::Moved:
+                tracker->touchMoved(id, x, y);
+                break;
+            case TouchPhase::Ended:
+                tracker->touchEnded(id, x, y);
+                break;
+            default:
+                tracker->touchCanceled(id);
+                break;
+        }
+        InputAction a;
+        a.kind = InputAction::Kind::Touch;
+        a.touchId = id;
+        a.phase = phase;
+        if (phase != TouchPhase::Canceled) {
+            a.x = x;
+            a.y = y;
+        }
+        emit(a);
+    }
+
+    static std::int32_t touchId(SDL_FingerID finger) {
+        auto id = static_cast<std::int32_t>(finger);
+        return id == kMouseTouchId ? kMouseTouchId + 1 : id;
+    }
+
+    // Without focus nothing reports releases, so let go of everything now.
+    void releaseEverything() {
+        releaseWhere([](std::int64_t) { return true; });
+        for (SDL_FingerID f : fingers) touchAction(touchId(f), TouchPhase::Canceled, 0, 0);
+        fingers.clear();
+        if (mouseDown) touchAction(kMouseTouchId, TouchPhase::Canceled, 0, 0);
+        mouseDown = false;
+    }
+
+    void pixelSize(int& w, int& h) const {
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
+    }
+
+    // Mouse coordinates come in window points; touches use drawable pixels.
+    void mousePixels(int mx, int my, float& x, float& y) const {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        pixelSize(pw, ph);
+        x = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
+        y = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+    }
+
+    void fingerPixels(const SDL_TouchFingerEvent& e, float& x, float& y) const {
+        int pw = 0, ph = 0;
+        pixelSize(pw, ph);
+        x = e.x * static_cast<float>(pw);
+        y = e.y * static_cast<float>(ph);
+    }
+
+    void applyMute() {
+        if (mixer) mixer->setMuted(settings.muted);
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::~SdlPlatform() = default;
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + "); try --headless";
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    Impl& p = *platform->impl_;
+
+    // Fit the window inside the desktop when the screen is small, keeping 16:9.
+    int w = options.width, h = options.height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (w > usable.w || h > usable.h)) {
+        const float fit = std::min(0.9f * static_cast<float>(usable.w) / static_cast<float>(w),
+                                   0.9f * static_cast<float>(usable.h) / static_cast<float>(h));
+        w = std::max(320, static_cast<int>(static_cast<float>(w) * fit));
+        h = std::max(180, static_cast<int>(static_cast<float>(h) * fit));
+    }
+    p.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (p.window == nullptr) {
+        error = std::string("no display available (") + SDL_GetError() + "); try --headless";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p.window, 160, 90);
+    p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (p.renderer == nullptr) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
+    if (p.renderer == nullptr) {
+        error = std::string("cannot draw to the window (") + SDL_GetError() + "); try --headless";
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(p.renderer, &info) == 0) {
+        p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        p.rendererName = info.name != nullptr ? info.name : "?";
+    }
+    p.presentWaits = p.vsync;
+
+    if (options.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        p.mixer = SdlAudio::open();
+        if (!p.mixer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // Controllers are optional; devices already plugged in arrive as "added" events.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    p.settingsFolder = options.settingsFolder.empty() ? settingsFolder() : options.settingsFolder;
+    if (!p.settingsFolder.empty() && p.settingsFolder.back() != '/' && p.settingsFolder.back() != '\\') {
+        p.settingsFolder += '/';
+    }
+    p.settings = loadSettings(p.settingsFolder);
+    p.applyMute();
+    return platform;
+}
+
+AudioSink& SdlPlatform::audio() {
+    if (impl_->mixer) return *impl_->mixer;
+    return impl_->silent;
+}
+
+bool SdlPlatform::hasAudioDevice() const { return impl_->mixer != nullptr; }
+
+bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(const InputAction&)>& record) {
+    Impl& p = *impl_;
+    p.tracker = &tracker;
+    p.record = &record;
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        p.minimized = true;
+                        p.releaseEverything();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        p.minimized = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        p.focused = false;
+                        p.releaseEverything();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        p.focused = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat != 0) break;
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                    toggleFullscreen();
+                } else if (sym == SDLK_m && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+                    setMuted(!muted());
+                } else if (auto key = keyForScancode(e.key.keysym.scancode)) {
+                    p.hold(*key, keyboardSource(e.key.keysym.scancode));
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                if (auto key = keyForScancode(e.key.keysym.scancode)) {
+                    p.release(*key, keyboardSource(e.key.keysym.scancode));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                    if (p.controllers.count(id) != 0) {
+                        SDL_GameControllerClose(c);  // already open (reported twice at start)
+                    } else {
+                        p.controllers[id] = c;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                const SDL_JoystickID id = e.cdevice.which;
+                p.releaseWhere([id](std::int64_t s) { return isControllerSource(s, id); });
+                if (auto it = p.controllers.find(id); it != p.controllers.end()) {
+                    SDL_GameControllerClose(it->second);
+                    p.controllers.erase(it);
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto key = keyForButton(e.cbutton.button)) {
+                    const std::int64_t source = controllerSource(e.cbutton.which, e.cbutton.button);
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                        p.hold(*key, source);
+                    } else {
+                        p.release(*key, source);
+                    }
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                float x = 0, y = 0;
+                p.fingerPixels(e.tfinger, x, y);
+                const std::int32_t id = Impl::touchId(e.tfinger.fingerId);
+                auto known = std::find(p.fingers.begin(), p.fingers.end(), e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (known != p.fingers.end()) break;
+                    p.fingers.push_back(e.tfinger.fingerId);
+                    p.touchAction(id, TouchPhase::Began, x, y);
+                } else if (known == p.fingers.end()) {
+                    break;  // went down before focus was lost and already canceled
+                } else if (e.type == SDL_FINGERMOTION) {
+                    p.touchAction(id, TouchPhase::Moved, x, y);
+                } else {
+                    p.fingers.erase(known);
+                    p.touchAction(id, TouchPhase::Ended, x, y);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touches already arrive as finger events; skip their mouse echoes.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                float x = 0, y = 0;
+                p.mousePixels(e.button.x, e.button.y, x, y);
+                if (e.type == SDL_MOUSEBUTTONDOWN && !p.mouseDown) {
+                    p.mouseDown = true;
+                    p.touchAction(kMouseTouchId, TouchPhase::Began, x, y);
+                } else if (e.type == SDL_MOUSEBUTTONUP && p.mouseDown) {
+                    p.mouseDown = false;
+                    p.touchAction(kMouseTouchId, TouchPhase::Ended, x, y);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && p.mouseDown) {
+                    float x = 0, y = 0;
+                    p.mousePixels(e.motion.x, e.motion.y, x, y);
+                    p.touchAction(kMouseTouchId, TouchPhase::Moved, x, y);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    p.tracker = nullptr;
+    p.record = nullptr;
+    return open;
+}
+
+bool SdlPlatform::paused() const { return impl_->minimized || !impl_->focused; }
+
+void SdlPlatform::setAudioPaused(bool paused) {
+    Impl& p = *impl_;
+    if (paused == p.audioPaused) return;
+    p.audioPaused = paused;
+    if (!p.mixer) return;
+    if (paused) {
+        p.mixer->pause();
+    } else {
+        p.mixer->resume();
+    }
+}
+
+void SdlPlatform::outputSize(int& w, int& h) const { impl_->pixelSize(w, h); }
+
+void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
+    Impl& p = *impl_;
+    std::string error;
+    if (!p.atlas.sync(p.renderer, atlas, error) && !p.atlasErrorShown) {
+        std::fprintf(stderr, "varkun: %s\n", error.c_str());
+        p.atlasErrorShown = true;
+    }
+    int w = 0, h = 0;
+    p.pixelSize(w, h);
+    sdl::drawList(p.renderer, p.atlas.texture(), list, w, h);
+    SDL_RenderPresent(p.renderer);
+
+    // No display refreshes 400 times a second: presents that close together do not wait.
+    const double t = now();
+    if (p.vsync && p.lastPresent >= 0.0 && p.presentCount < 30) {
+        p.presentIntervals += t - p.lastPresent;
+        if (++p.presentCount == 30) p.presentWaits = p.presentIntervals / 30.0 > 0.0025;
+    }
+    p.lastPresent = t;
+}
+
+bool SdlPlatform::presentWaits() const { return impl_->presentWaits; }
+
+void SdlPlatform::sleep(double seconds) {
+    if (seconds <= 0.0) return;
+    SDL_Delay(static_cast<Uint32>(std::max(1.0, seconds * 1000.0)));
+}
+
+double SdlPlatform::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double SdlPlatform::sinceProcessStart() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+bool SdlPlatform::muted() const { return impl_->settings.muted; }
+
+void SdlPlatform::setMuted(bool muted) {
+    Impl& p = *impl_;
+    p.settings.muted = muted;
+    p.applyMute();
+    saveSettings(p.settingsFolder, p.settings);
+}
+
+void SdlPlatform::toggleFullscreen() {
+    Impl& p = *impl_;
+    p.fullscreen = !p.fullscreen;
+    if (SDL_SetWindowFullscreen(p.window, p.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        p.fullscreen = !p.fullscreen;
+    }
+}
+
+std::string SdlPlatform::describe() const {
+    const Impl& p = *impl_;
+    std::string s = "renderer " + p.rendererName + (p.vsync ? " (vsync" : " (no vsync");
+    s += p.presentWaits ? ", waits)" : ", does not wait)";
+    if (p.mixer) {
+        s += ", audio " + std::to_string(p.mixer->channelCount()) + " channels";
+    } else {
+        s += ", no audio device";
+    }
+    return s;
+}
+
+}  // namespace vk

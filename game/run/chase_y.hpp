@@ -1,0 +1,16 @@
+#pragma once
+// Eases its object's height towards the character's, a fixed step per frame.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class ChaseY : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,24 @@
+#include "game/run/global_info_controller.hpp"
+
+#include "engine/store/store.hpp"
+
+namespace varkun {
+
+void GlobalInfoController::start() {
+    object().persistent = true;
+}
+
+void GlobalInfoController::update() {
+    skinSelected = store().get("skinSaved");
+}
+
+// The store only; skinSelected follows at the next update.
+void GlobalInfoController::SelectSkin(std::int32_t skin) {
+    store().set("skinSaved", skin);
+}
+
+void GlobalInfoController::SaveCoins(std::int32_t coins) {
+    store().set("coinSaved", coins);
+}
+
+}  // namespace varkun

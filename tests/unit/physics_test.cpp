@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/game.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A handful of objects driven straight through the game's physics world, one step per frame.
+class PhysicsScene : public ::testing::Test {
+protected:
+    vk::Game game{vk::GameServices{}};
+    std::vector<std::unique_ptr<vk::Object>> objects;
+    std::vector<vk::ContactEvent> events;
+    vk::ObjectId nextId = 1000;
+
+    vk::PhysicsWorld& world() { return game.physics(); }
+
+    vk::Object& make(vk::Vec3 at, bool withBody) {
+        objects.push_back(std::make_unique<vk::Object>(game, nextId++));
+        vk::Object& o = *objects.back();
+        o.setPosition(at);
+        if (withBody) o.body = std::make_unique<vk::Body>();
+        return o;
+    }
+    static vk::Collider box(vk::Vec2 size, bool trigger = false) {
+        vk::Collider c;
+        c.shape = vk::ColliderShape::Box;
+        c.size = size;
+        c.trigger = trigger;
+        return c;
+    }
+    static vk::Collider circle(float radius, bool trigger = false) {
+        vk::Collider c;
+        c.shape = vk::ColliderShape::Circle;
+        c.radius = radius;
+        c.trigger = trigger;
+        return c;
+    }
+    // A static ground, top at y = 0, wide enough for everything here.
+    vk::Object& ground() {
+        vk::Object& g = make({0.0f, -1.0f, 0.0f}, false);
+        g.colliders.push_back(box({200.0f, 2.0f}));
+        world().add(g);
+        return g;
+    }
+    // A dynamic unit box, already added.
+    vk::Object& crate(vk::Vec3 at) {
+        vk::Object& o = make(at, true);
+        o.colliders.push_back(box({1.0f, 1.0f}));
+        world().add(o);
+        return o;
+    }
+    // Steps n frames; returns the events of those frames (also kept in `events`).
+    std::vector<vk::ContactEvent> run(int frames) {
+        std::vector<vk::ContactEvent> got;
+        for (int i = 0; i < frames; ++i) world().step(kDt, got);
+        events.insert(events.end(), got.begin(), got.end());
+        return got;
+    }
+    static bool pairs(const vk::ContactEvent& e, const vk::Object& x, const vk::Object& y) {
+        return (e.a == x.id() && e.b == y.id()) || (e.a == y.id() && e.b == x.id());
+    }
+};
+
+TEST_F(PhysicsScene, FallingBodyBeginsOneCollisionWithTheGround) {
+    vk::Object& g = ground();
+    vk::Object& c = crate({0.0f, 5.0f, 2.0f});
+
+    auto got = run(180);
+
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], g, c));
+    EXPECT_FALSE(got[0].trigger);
+    // Resting on top of the ground; z is ours, physics never touches it.
+    EXPECT_NEAR(c.position().y, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(c.position().z, 2.0f);
+    EXPECT_NEAR(c.body->velocity().y, 0.0f, 0.05f);
+    EXPECT_FLOAT_EQ(g.position().y, -1.0f);
+}
+
+// Where the trigger sits relative to a crate resting on the ground at x = 0. The offset alone decides
+// whether it overlaps, so shape, size and offset must all reach Box2D as they are.
+struct TriggerCase {
+    const char* name;
+    vk::Collider collider;
+    vk::Vec2 objectAt;
+    bool overlaps;
+};
+
+class TriggerOverlap : public PhysicsScene, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerOverlap, ReportsOneTriggerEventWhenItOverlaps) {
+    const TriggerCase& tc = GetParam();
+    vk::Object& g = ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    vk::Object& t = make({tc.objectAt.x, tc.objectAt.y, 0.0f}, false);
+    t.colliders.push_back(tc.collider);
+    world().add(t);
+
+    run(30);
+
+    std::vector<vk::ContactEvent> withTrigger;
+    for (const auto& e : events)
+        if (e.a == t.id() || e.b == t.id()) withTrigger.push_back(e);
+    if (tc.overlaps) {
+        ASSERT_EQ(withTrigger.size(), 1u);
+        EXPECT_TRUE(pairs(withTrigger[0], t, c));
+        EXPECT_TRUE(withTrigger[0].trigger);
+    } else {
+        EXPECT_TRUE(withTrigger.empty());
+    }
+    // A trigger never pushes: the crate stays where it rests.
+    EXPECT_NEAR(c.position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(c.position().y, 0.5f, 0.02f);
+    (void)g;
+}
+
+vk::Collider withOffset(vk::Collider c, vk::Vec2 offset) {
+    c.offset = offset;
+    return c;
+}
+vk::Collider trigBox(vk::Vec2 size) {
+    vk::Collider c;
+    c.size = size;
+    c.trigger = true;
+    return c;
+}
+vk::Collider trigCircle(float r) {
+    vk::Collider c;
+    c.shape = vk::ColliderShape::Circle;
+    c.radius = r;
+    c.trigger = true;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerOverlap,
+    ::testing::Values(
+        TriggerCase{"BoxOnCrate", trigBox({1.0f, 1.0f}), {0.3f, 0.5f}, true},
+        TriggerCase{"CircleOnCrate", trigCircle(0.4f), {0.0f, 1.2f}, true},
+        TriggerCase{"BoxBesideCrate", trigBox({1.0f, 1.0f}), {3.0f, 0.5f}, false},
+        // Size is the full width: 4 wide at x = 2.2 spans 0.2..4.2 and reaches the
+        // crate (-0.5..0.5); at x = 3 it spans 1..5 and falls short.
+        TriggerCase{"WideBoxReaches", trigBox({4.0f, 1.0f}), {2.2f, 0.5f}, true},
+        TriggerCase{"WideBoxFallsShort", trigBox({4.0f, 1.0f}), {3.0f, 0.5f}, false},
+        TriggerCase{"OffsetBringsItOn", withOffset(trigBox({1.0f, 1.0f}), {-5.0f, 0.0f}), {5.0f, 0.5f}, true},
+        TriggerCase{"OffsetTakesItOff", withOffset(trigCircle(0.4f), {0.0f, 5.0f}), {0.0f, 0.5f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsScene, DisabledColliderReportsNothingAndReenablingReportsAgain) {
+    ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    run(20);
+    events.clear();
+
+    vk::Object& t = make({0.0f, 0.5f, 0.0f}, false);
+    t.colliders.push_back(box({2.0f, 2.0f}, true));
+    t.colliders[0].enabled = false;
+    world().add(t);
+    EXPECT_TRUE(run(30).empty());
+
+    t.colliders[0].enabled = true;
+    auto got = run(1);  // the very next step, not a frame late
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], t, c));
+    EXPECT_TRUE(got[0].trigger);
+
+    // Off again while overlapping, then on: a fresh begin each time it comes back.
+    t.colliders[0].enabled = false;
+    EXPECT_TRUE(run(5).empty());
+    t.colliders[0].enabled = true;
+    EXPECT_EQ(run(5).size(), 1u);
+}
+
+TEST_F(PhysicsScene, DisabledSolidColliderLetsABodyFallThrough) {
+    vk::Object& g = ground();
+    g.colliders[0].enabled = false;
+    vk::Object& c = crate({0.0f, 2.0f, 0.0f});
+
+    EXPECT_TRUE(run(60).empty());
+    EXPECT_LT(c.position().y, -2.0f);
+}
+
+TEST_F(PhysicsScene, TeleportedStaticTriggerBeginsContactWithRestingBody) {
+    ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    vk::Object& t = make({30.0f, 0.5f, 0.0f}, false);  // colliders, no body: static
+    t.colliders.push_back(box({1.0f, 1.0f}, true));
+    world().add(t);
+    run(120);  // long enough that a sleeping world would have put the crate to sleep
+    events.clear();
+
+    t.setPosition({0.0f, 0.5f, 0.0f});
+    auto got = run(1);
+
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], t, c));
+    EXPECT_TRUE(got[0].trigger);
+    EXPECT_TRUE(run(30).empty());  // still overlapping: no second begin
+}
+
+TEST_F(PhysicsScene, InactiveObjectHasNoContactsUntilActivated) {
+    ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    run(10);
+    vk::Object& t = make({0.0f, 0.5f, 0.0f}, false);
+    t.colliders.push_back(box({1.0f, 1.0f}, true));
+    t.setActive(false);
+    world().add(t);
+    events.clear();
+
+    EXPECT_TRUE(run(10).empty());
+    t.setActive(true);
+    auto got = run(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], t, c));
+}
+
+// Δv = F/m·dt each step; Box2D integrates velocity before position, so after n steps
+// x = a·dt²·n(n+1)/2.
+struct ForceCase {
+    float mass;
+    vk::Vec2 force;
+};
+
+class ContinuousForce : public PhysicsScene, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ContinuousForce, MovesTheBodyByForceOverMass) {
+    const ForceCase& fc = GetParam();
+    vk::Object& o = make({0.0f, 0.0f, 0.0f}, true);
+    o.colliders.push_back(box({1.0f, 2.0f}));
+    o.colliders.push_back(circle(0.5f));  // two shapes: the total must still be Body::mass
+    o.body->mass = fc.mass;
+    o.body->gravityScale = 0.0f;
+    world().add(o);
+
+    constexpr int n = 60;
+    for (int i = 0; i < n; ++i) {
+        o.body->addForce(fc.force);
+        run(1);
+    }
+
+    const float ax = fc.force.x / fc.mass, ay = fc.force.y / fc.mass;
+    EXPECT_NEAR(o.body->velocity().x, ax * kDt * n, 1e-3f);
+    EXPECT_NEAR(o.body->velocity().y, ay * kDt * n, 1e-3f);
+    const float k = kDt * kDt * n * (n + 1) / 2.0f;
+    EXPECT_NEAR(o.position().x, ax * k, 1e-3f);
+    EXPECT_NEAR(o.position().y, ay * k, 1e-3f);
+
+    // The force is spent: without a new addForce the body coasts.
+    const vk::Vec2 v = o.body->velocity();
+    run(10);
+    EXPECT_NEAR(o.body->velocity().x, v.x, 1e-4f);
+    EXPECT_NEAR(o.body->velocity().y, v.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContinuousForce,
+                         ::testing::Values(ForceCase{1.0f, {4.0f, 0.0f}}, ForceCase{2.0f, {4.0f, 0.0f}},
+                                           ForceCase{0.25f, {-1.0f, 3.0f}}));
+
+TEST_F(PhysicsScene, SetVelocityIsReadBackAfterTheStepAndNotReappliedLater) {
+    vk::Object& o = make({1.0f, 2.0f, 3.0f}, true);
+    o.colliders.push_back(box({1.0f, 1.0f}));
+    world().add(o);
+    run(1);
+
+    o.body->setVelocity({3.0f, 4.0f});
+    run(1);
+    EXPECT_NEAR(o.body->velocity().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(o.body->velocity().y, 4.0f - 9.81f * kDt, 1e-4f);
+    EXPECT_NEAR(o.position().x, 1.0f + 3.0f * kDt, 1e-4f);
+    EXPECT_FLOAT_EQ(o.position().z, 3.0f);
+
+    // Gravity keeps acting: the set velocity was taken once, not pinned.
+    run(1);
+    EXPECT_NEAR(o.body->velocity().y, 4.0f - 2.0f * 9.81f * kDt, 1e-4f);
+}
+
+TEST_F(PhysicsScene, GravityScaleAndDragAreTakenEveryStep) {
+    vk::Object& o = make({0.0f, 0.0f, 0.0f}, true);
+    o.colliders.push_back(box({1.0f, 1.0f}));
+    world().add(o);
+    run(1);
+    EXPECT_NEAR(o.body->velocity().y, -9.81f * kDt, 1e-4f);
+
+    o.body->gravityScale = 0.0f;
+    o.body->setVelocity({2.0f, 0.0f});
+    run(1);
+    EXPECT_NEAR(o.body->velocity().y, 0.0f, 1e-5f);
+
+    o.body->linearDrag = 5.0f;
+    run(1);
+    EXPECT_NEAR(o.body->velocity().x, 2.0f / (1.0f + kDt * 5.0f), 1e-4f);  // Box2D's damping
+}
+
+TEST_F(PhysicsScene, KinematicBodyMovesAtItsVelocityAndIgnoresGravity) {
+    vk::Object& k = make({0.0f, 0.0f, 0.0f}, true);
+    k.body->type = vk::BodyType::Kinematic;
+    k.colliders.push_back(box({1.0f, 1.0f}));
+    world().add(k);
+    k.body->setVelocity({-6.0f, 0.0f});
+    run(60);
+    EXPECT_NEAR(k.position().x, -6.0f, 1e-3f);
+    EXPECT_NEAR(k.position().y, 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsScene, RotationIsInDegrees) {
+    ground();
+    // A long thin bar turned upright: a crate falling beside it misses it; flat it would land on it.
+    vk::Object& bar = make({0.0f, 3.0f, 0.0f}, false);
+    bar.colliders.push_back(box({4.0f, 0.2f}));
+    bar.setRotation(90.0f);
+    world().add(bar);
+    vk::Object& c = crate({1.5f, 8.0f, 0.0f});
+    run(180);
+    EXPECT_NEAR(c.position().y, 0.5f, 0.02f);
+
+    vk::Object& spinner = make({0.0f, 20.0f, 0.0f}, true);
+    spinner.colliders.push_back(box({1.0f, 1.0f}));
+    spinner.body->fixedRotation = false;
+    spinner.body->gravityScale = 0.0f;
+    world().add(spinner);
+    spinner.body->setAngularVelocity(90.0f);
+    run(60);
+    EXPECT_NEAR(spinner.rotation(), 90.0f, 0.1f);
+    EXPECT_NEAR(spinner.body->angularVelocity(), 90.0f, 1e-3f);
+}
+
+TEST_F(PhysicsScene, RemovingBodiesKeepsTheOthersIntact) {
+    vk::Object& g = ground();
+    vk::Object& a = crate({-3.0f, 3.0f, 0.0f});
+    vk::Object& b = crate({0.0f, 3.0f, 0.0f});
+    vk::Object& c = crate({3.0f, 3.0f, 0.0f});
+    ASSERT_EQ(world().bodyCount(), 4u);
+
+    world().remove(a);
+    world().remove(c);  // was moved into a's place
+    world().remove(a);  // unknown now: nothing happens
+    vk::Object stranger(game, 1);
+    world().remove(stranger);
+    EXPECT_EQ(world().bodyCount(), 2u);
+
+    auto got = run(120);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], g, b));
+    EXPECT_NEAR(b.position().y, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(a.position().y, 3.0f);  // gone from the world: never moved again
+    EXPECT_FLOAT_EQ(c.position().y, 3.0f);
+}
+
+TEST_F(PhysicsScene, ObjectsWithoutBodyOrCollidersAreIgnored) {
+    vk::Object& plain = make({0.0f, 0.0f, 0.0f}, false);
+    world().add(plain);
+    EXPECT_EQ(world().bodyCount(), 0u);
+    vk::Object& c = crate({0.0f, 0.0f, 0.0f});
+    world().add(c);  // again: rebuilt, not doubled
+    EXPECT_EQ(world().bodyCount(), 1u);
+}
+
+TEST(PhysicsBodyType, ParsesTheThreeWordsAndRejectsOthers) {
+    struct Case {
+        const char* word;
+        bool ok;
+        vk::BodyType expect;
+    };
+    const Case cases[] = {
+        {"static", true, vk::BodyType::Static},   {"kinematic", true, vk::BodyType::Kinematic},
+        {"dynamic", true, vk::BodyType::Dynamic}, {"Dynamic", false, vk::BodyType::Kinematic},
+        {"", false, vk::BodyType::Kinematic},     {"2", false, vk::BodyType::Kinematic}};
+    for (const Case& c : cases) {
+        vk::BodyType t = vk::BodyType::Kinematic;
+        EXPECT_EQ(vk::parseBodyType(c.word, t), c.ok) << c.word;
+        EXPECT_EQ(t, c.expect) << c.word;
+    }
+}
+
+// Writes given values into the fields it is shown and records what it saw.
+class MapVisitor : public vk::FieldVisitor {
+public:
+    std::map<std::string, std::string> strings, seenStrings;
+    std::map<std::string, float> floats;
+    std::map<std::string, bool> bools;
+    std::vector<std::string> order;
+
+    void operator()(const char* n, bool& v) override {
+        order.push_back(n);
+        if (auto it = bools.find(n); it != bools.end()) v = it->second;
+    }
+    void operator()(const char* n, std::int32_t&) override { order.push_back(n); }
+    void operator()(const char* n, float& v) override {
+        order.push_back(n);
+        if (auto it = floats.find(n); it != floats.end()) v = it->second;
+    }
+    void operator()(const char* n, std::string& v) override {
+        order.push_back(n);
+        seenStrings[n] = v;
+        if (auto it = strings.find(n); it != strings.end()) v = it->second;
+    }
+    void operator()(const char* n, vk::Vec2&) override { order.push_back(n); }
+    void operator()(const char* n, vk::Vec3&) override { order.push_back(n); }
+    void operator()(const char* n, vk::Color&) override { order.push_back(n); }
+    void operator()(const char* n, vk::ObjectRef&) override { order.push_back(n); }
+    void operator()(const char* n, vk::TemplateRef&) override { order.push_back(n); }
+    void operator()(const char* n, vk::ClipRef&) override { order.push_back(n); }
+    void operator()(const char* n, vk::SpriteRef&) override { order.push_back(n); }
+    void operator()(const char* n, vk::TextRef&) override { order.push_back(n); }
+};
+
+TEST(PhysicsBodyFields, LoadsEveryFieldAndShowsTheTypeAsAWord) {
+    vk::Body b;
+    b.type = vk::BodyType::Static;
+    MapVisitor v;
+    v.strings["type"] = "kinematic";
+    v.floats = {{"mass", 3.0f}, {"gravityScale", 0.5f}, {"linearDrag", 2.0f}};
+    v.bools["fixedRotation"] = false;
+    b.fields(v);
+
+    EXPECT_EQ(v.seenStrings["type"], "static");
+    EXPECT_EQ(b.type, vk::BodyType::Kinematic);
+    EXPECT_FLOAT_EQ(b.mass, 3.0f);
+    EXPECT_FLOAT_EQ(b.gravityScale, 0.5f);
+    EXPECT_FLOAT_EQ(b.linearDrag, 2.0f);
+    EXPECT_FALSE(b.fixedRotation);
+    EXPECT_EQ(v.order,
+              (std::vector<std::string>{"type", "mass", "gravityScale", "linearDrag", "fixedRotation"}));
+
+    MapVisitor bad;
+    bad.strings["type"] = "floaty";
+    b.fields(bad);
+    EXPECT_EQ(b.type, vk::BodyType::Kinematic);
+}
+
+}  // namespace
