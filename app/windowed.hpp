@@ -7,5 +7,7 @@ namespace varkun {
 int playWindowed(const Options& options);
 // Runs without a window or audio device, as fast as it can.
 int playHeadless(const Options& options);
+// Writes --screenshot frames through the off-screen renderer.
+void attachScreenshots(Session& session);
 
 }  // namespace varkun

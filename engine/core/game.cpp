@@ -127,6 +127,8 @@ void Game::applyFields(Object& o, const ObjectSpec& spec) {
     if (spec.text) {
         o.text = std::make_unique<Text>(o);
         apply(spec.text, "text", *o.text);
+        // A text appearing is a change from nothing.
+        if (trace_->enabled() && !o.text->text().empty()) trace_->text(o.name, o.text->text());
     }
     if (spec.image) {
         o.image = std::make_unique<Image>();

@@ -39,7 +39,9 @@ struct Reader {
                 known = known || key == a;
                 list += (list.empty() ? "" : ", ") + std::string(a);
             }
-            if (!known) fail(place + "/" + token(key), "unknown key \"" + key + "\" of " + what + " (known: " + list + ")");
+            if (!known)
+                fail(place + "/" + token(key),
+                     "unknown key \"" + key + "\" of " + what + " (known: " + list + ")");
         }
     }
 
@@ -64,7 +66,8 @@ struct Reader {
                 if (f < 0 || f >= static_cast<std::int64_t>(state.frames.size())) {
                     fail(at + "/frame", "frame " + std::to_string(f) + " is out of range: the state has " +
                                             std::to_string(state.frames.size()) + " frames (0 to " +
-                                            std::to_string(static_cast<long long>(state.frames.size()) - 1) + ")");
+                                            std::to_string(static_cast<long long>(state.frames.size()) - 1) +
+                                            ")");
                     ok = false;
                 } else {
                     event.frame = static_cast<int>(f);
@@ -82,7 +85,8 @@ struct Reader {
     }
 
     void readState(const json& j, const std::string& place, AnimState& state) {
-        if (!j.is_object()) return fail(place, "expected a state {\"frames\": [...], \"fps\": N, \"loop\": BOOL}");
+        if (!j.is_object())
+            return fail(place, "expected a state {\"frames\": [...], \"fps\": N, \"loop\": BOOL}");
         onlyKeys(j, place, {"frames", "fps", "loop", "next", "events"}, "a state");
         auto frames = j.find("frames");
         if (frames == j.end()) {

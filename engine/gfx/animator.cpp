@@ -13,7 +13,9 @@ namespace vk {
 namespace {
 
 // Frames per second in thousandths, so frame indices come from integer maths only.
-std::int64_t milliFps(float fps) { return std::max<std::int64_t>(0, std::llround(static_cast<double>(fps) * 1000.0)); }
+std::int64_t milliFps(float fps) {
+    return std::max<std::int64_t>(0, std::llround(static_cast<double>(fps) * 1000.0));
+}
 
 }  // namespace
 
@@ -31,7 +33,7 @@ void Animator::begin(const std::string& stateName) {
     frameIndex_ = 0;
     shown_ = -1;
     owner_->game().trace().anim(owner_->name, current_);
-    if (owner_->sprite && !s->frames.empty()) owner_->sprite->setPicture(s->frames.front());
+    if (owner_->sprite && !s->frames.empty()) owner_->sprite->showFrame(s->frames.front());
 }
 
 void Animator::advance() {
@@ -55,7 +57,7 @@ void Animator::advance() {
     const std::int64_t target = s->loop ? reached : std::min(reached, count - 1);
     if (target <= shown_) return;
     frameIndex_ = static_cast<int>(target % count);
-    if (owner_->sprite) owner_->sprite->setPicture(s->frames[static_cast<std::size_t>(frameIndex_)]);
+    if (owner_->sprite) owner_->sprite->showFrame(s->frames[static_cast<std::size_t>(frameIndex_)]);
 
     // Normally one step; a state faster than the frame rate still calls every event it passes.
     const std::uint64_t generation = generation_;

@@ -38,8 +38,9 @@ private:
     std::string current_;
     std::int64_t framesInState_ = 0;
     int frameIndex_ = -1;
-    std::int64_t shown_ = -1;        // frames of this state whose events have fired, through loops
-    std::uint64_t generation_ = 0;  // bumped by every start, so an event that switches state stops the old one
+    std::int64_t shown_ = -1;  // frames of this state whose events have fired, through loops
+    std::uint64_t generation_ =
+        0;  // bumped by every start, so an event that switches state stops the old one
 };
 
 }  // namespace vk

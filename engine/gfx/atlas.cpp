@@ -20,11 +20,14 @@ std::uint32_t Atlas::rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::u
     return out;
 }
 
-void Atlas::channels(std::uint32_t pixel, std::uint8_t out[4]) { std::memcpy(out, &pixel, 4); }
+void Atlas::channels(std::uint32_t pixel, std::uint8_t out[4]) {
+    std::memcpy(out, &pixel, 4);
+}
 
 std::uint32_t Atlas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 const AtlasFrame* Atlas::find(const std::string& name) const {
@@ -32,8 +35,8 @@ const AtlasFrame* Atlas::find(const std::string& name) const {
     return it == frames_.end() ? nullptr : &it->second;
 }
 
-void Atlas::addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba, float pixelsPerUnit,
-                     Vec2 pivot, bool repeat) {
+void Atlas::addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba,
+                     float pixelsPerUnit, Vec2 pivot, bool repeat) {
     rgba.resize(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 0u);
     AtlasFrame frame;
     frame.w = w;
@@ -42,7 +45,8 @@ void Atlas::addFrame(const std::string& name, int w, int h, std::vector<std::uin
     frame.pivot = pivot;
     frame.repeat = repeat;
     // A generated frame of the same name replaces the earlier one.
-    auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.name == name; });
+    auto same =
+        std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.name == name; });
     if (same != pending_.end()) pending_.erase(same);
     pending_.push_back(Pending{name, w, h, std::move(rgba), frame});
     frames_[name] = frame;
@@ -108,7 +112,9 @@ bool isDirective(std::string_view word) {
     return word == "ppu" || word == "pivot" || word == "repeat" || word == "color" || word == "frame";
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 struct SheetFrame {
     std::string name;
@@ -138,7 +144,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
 
     auto closeFrame = [&] {
         if (open == nullptr) return;
-        if (open->rows.empty() && !open->broken) fail(open->line, "frame " + quoted(open->name) + " has no pixel rows");
+        if (open->rows.empty() && !open->broken)
+            fail(open->line, "frame " + quoted(open->name) + " has no pixel rows");
         if (open->rows.empty()) open->broken = true;
         open = nullptr;
     };
@@ -170,8 +177,9 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             for (char c : line) {
                 const auto uc = static_cast<unsigned char>(c);
                 if (uc >= palette.size() || !palette[uc]) {
-                    fail(lineNo, std::string("unknown palette character '") + c + "' in frame " + quoted(f.name) +
-                                     " (define it with \"color " + c + " #RRGGBB\" before the frame)");
+                    fail(lineNo, std::string("unknown palette character '") + c + "' in frame " +
+                                     quoted(f.name) + " (define it with \"color " + c +
+                                     " #RRGGBB\" before the frame)");
                     f.broken = true;
                     break;
                 }
@@ -197,7 +205,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             if (!expectArgs(1, "ppu N")) continue;
             auto v = number(tok[1]);
             if (!v || *v <= 0.0f) {
-                fail(lineNo, "expected a positive number of pixels per unit after ppu, got " + quoted(tok[1]));
+                fail(lineNo,
+                     "expected a positive number of pixels per unit after ppu, got " + quoted(tok[1]));
                 continue;
             }
             ppu = *v;
@@ -205,8 +214,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             if (!expectArgs(2, "pivot PX PY")) continue;
             auto px = number(tok[1]), py = number(tok[2]);
             if (!px || !py) {
-                fail(lineNo, "expected two numbers after pivot (fractions of the frame), got " + quoted(tok[1]) +
-                                 " " + quoted(tok[2]));
+                fail(lineNo, "expected two numbers after pivot (fractions of the frame), got " +
+                                 quoted(tok[1]) + " " + quoted(tok[2]));
                 continue;
             }
             pivot = Vec2{*px, *py};
@@ -221,7 +230,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         } else if (word == "color") {
             if (!expectArgs(2, "color C #RRGGBB")) continue;
             if (tok[1].size() != 1 || static_cast<unsigned char>(tok[1][0]) >= 128 || tok[1][0] == '#') {
-                fail(lineNo, "expected one ASCII character other than '#' to name a colour, got " + quoted(tok[1]));
+                fail(lineNo,
+                     "expected one ASCII character other than '#' to name a colour, got " + quoted(tok[1]));
                 continue;
             }
             if (tok[1][0] == '.') {
@@ -237,9 +247,11 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         } else if (word == "frame") {
             if (!expectArgs(1, "frame NAME")) continue;
             const std::string name(tok[1]);
-            auto again = std::find_if(frames.begin(), frames.end(), [&](const SheetFrame& f) { return f.name == name; });
+            auto again = std::find_if(frames.begin(), frames.end(),
+                                      [&](const SheetFrame& f) { return f.name == name; });
             if (again != frames.end()) {
-                fail(lineNo, "frame " + quoted(name) + " is already defined on line " + std::to_string(again->line));
+                fail(lineNo,
+                     "frame " + quoted(name) + " is already defined on line " + std::to_string(again->line));
             } else if (auto it = origin_.find(name); it != origin_.end()) {
                 fail(lineNo, "frame " + quoted(name) + " is already defined in " + it->second);
             } else if (frames_.count(name)) {
@@ -253,7 +265,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             f.frame.repeat = repeat;
             open = &f;
         } else {
-            fail(lineNo, "unknown directive " + quoted(word) + " (expected ppu, pivot, repeat, color or frame)");
+            fail(lineNo,
+                 "unknown directive " + quoted(word) + " (expected ppu, pivot, repeat, color or frame)");
         }
     }
     closeFrame();
@@ -262,7 +275,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     for (SheetFrame& f : frames) {
         const int h = static_cast<int>(f.rows.size());
         origin_[f.name] = file + ":line " + std::to_string(f.line);
-        addFrame(f.name, f.width, h, std::move(f.pixels), f.frame.pixelsPerUnit, f.frame.pivot, f.frame.repeat);
+        addFrame(f.name, f.width, h, std::move(f.pixels), f.frame.pixelsPerUnit, f.frame.pivot,
+                 f.frame.repeat);
     }
     return true;
 }
@@ -298,7 +312,8 @@ void Atlas::pack() {
         area += static_cast<long long>(p.w + 1) * (p.h + 1);
         widest = std::max(widest, p.w + 1);
     }
-    int width = nextPow2(std::max({widest + 1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))), 1}));
+    int width = nextPow2(
+        std::max({widest + 1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))), 1}));
     std::vector<std::pair<int, int>> place(pending_.size());
     int used = 0;
     for (;;) {

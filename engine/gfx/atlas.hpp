@@ -24,8 +24,8 @@ public:
     // Errors name the file and line; a sheet with errors adds nothing.
     bool addSheet(const std::string& text, const std::string& file, std::vector<AssetError>& errors);
     // Adds a frame made by code (generated large images), RGBA8 row-major, y down.
-    void addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba,
-                  float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f}, bool repeat = false);
+    void addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba, float pixelsPerUnit,
+                  Vec2 pivot = {0.5f, 0.5f}, bool repeat = false);
     // Packs every added frame into one texture; call once after all sheets are added.
     void pack();
 
@@ -52,7 +52,7 @@ private:
         AtlasFrame frame;
     };
     std::vector<Pending> pending_;
-    std::unordered_map<std::string, AtlasFrame> frames_;  // known before pack(), placed by it
+    std::unordered_map<std::string, AtlasFrame> frames_;   // known before pack(), placed by it
     std::unordered_map<std::string, std::string> origin_;  // where each sheet frame was defined
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;

@@ -14,7 +14,9 @@ Viewport Camera::letterbox(int screenW, int screenH) {
     return Viewport{0.0f, (h - vh) * 0.5f, w, vh};
 }
 
-float Camera::scale(int screenW, int screenH) { return letterbox(screenW, screenH).w / kWidth; }
+float Camera::scale(int screenW, int screenH) {
+    return letterbox(screenW, screenH).w / kWidth;
+}
 
 Vec2 Camera::screenToWorld(float px, float py, int screenW, int screenH) {
     const Viewport v = letterbox(screenW, screenH);

@@ -1,6 +1,7 @@
 #pragma once
 // What a frame shows, flattened for any backend: textured quads from the one atlas, in draw order.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -9,6 +10,8 @@ namespace vk {
 
 class Atlas;
 class Game;
+class Image;
+class Object;
 
 struct DrawQuad {
     // Destination in world units (y up): the lower-left corner and the size.
@@ -28,5 +31,12 @@ struct DrawList {
 // order (ties keep creation order), with repeating images split into simple quads and texts
 // laid out in our pixel font.
 void buildDrawList(const Game& game, const Atlas& atlas, DrawList& out);
+// The same for the given objects, taken in the order given as their creation order.
+void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, DrawList& out);
+
+// An image of `size` centred on `centre`. A picture is seen through its texture rectangle (x, y,
+// w, h in picture widths and heights, y up from the bottom): a repeating one tiles, any other
+// shows only where the rectangle overlaps it. Every quad has a whole-pixel source.
+void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::vector<DrawQuad>& out);
 
 }  // namespace vk

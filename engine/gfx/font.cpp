@@ -27,7 +27,9 @@ int widthOf(const std::vector<char32_t>& glyphs, const Atlas& atlas) {
 
 }  // namespace
 
-std::string glyphName(char32_t codePoint) { return "font/" + std::to_string(static_cast<unsigned long>(codePoint)); }
+std::string glyphName(char32_t codePoint) {
+    return "font/" + std::to_string(static_cast<unsigned long>(codePoint));
+}
 
 std::vector<char32_t> decodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
@@ -82,17 +84,19 @@ std::vector<TextLine> breakLines(std::string_view text, const TextLayoutStyle& s
     // Wrap width in font pixels; a hair of slack so a line that fits exactly is not broken.
     const float wrap = style.wrapWidth > 0.0f && px > 0.0f ? style.wrapWidth / px + 1e-3f : 0.0f;
     std::vector<TextLine> lines(1);
-    auto finish = [&](TextLine& l) { l.width = static_cast<float>(widthOf(l.glyphs, atlas)) * px; };
+    int run = 0;  // advances of the current line, gaps included
 
     for (char32_t c : decodeUtf8(text)) {
         if (c == U'\r') continue;
         if (c == U'\n') {
             lines.emplace_back();
+            run = 0;
             continue;
         }
         TextLine& line = lines.back();
         line.glyphs.push_back(c);
-        if (wrap <= 0.0f || c == U' ' || static_cast<float>(widthOf(line.glyphs, atlas)) <= wrap) continue;
+        run += advance(c, atlas);
+        if (wrap <= 0.0f || c == U' ' || static_cast<float>(run - FontMetrics::kGap) <= wrap) continue;
         // Too wide: break at the last space, or else before this letter.
         std::size_t cut = line.glyphs.size();
         for (std::size_t k = line.glyphs.size() - 1; k-- > 0;) {
@@ -111,11 +115,13 @@ std::vector<TextLine> breakLines(std::string_view text, const TextLayoutStyle& s
         } else {
             continue;  // one glyph wider than the wrap: it stands alone
         }
+        run = 0;
+        for (char32_t r : rest.glyphs) run += advance(r, atlas);
         lines.push_back(std::move(rest));
     }
     for (TextLine& l : lines) {
-        while (!l.glyphs.empty() && l.glyphs.back() == U' ' && wrap > 0.0f) l.glyphs.pop_back();
-        finish(l);
+        while (wrap > 0.0f && !l.glyphs.empty() && l.glyphs.back() == U' ') l.glyphs.pop_back();
+        l.width = static_cast<float>(widthOf(l.glyphs, atlas)) * px;
     }
     return lines;
 }
@@ -126,7 +132,8 @@ void layoutText(std::string_view text, const TextLayoutStyle& style, Vec2 at, co
     const float px = style.size / static_cast<float>(FontMetrics::kCap);
     const std::vector<TextLine> lines = breakLines(text, style, atlas);
     const float blockHeight =
-        static_cast<float>((static_cast<int>(lines.size()) - 1) * FontMetrics::kLine + FontMetrics::kCap) * px;
+        static_cast<float>((static_cast<int>(lines.size()) - 1) * FontMetrics::kLine + FontMetrics::kCap) *
+        px;
     float baseline = at.y + blockHeight * 0.5f - static_cast<float>(FontMetrics::kCap) * px;
     for (const TextLine& line : lines) {
         float x = at.x;

@@ -15,13 +15,13 @@ class Atlas;
 // Every glyph frame is the same height: accents above the capitals, then the capital height,
 // then descenders. Widths vary; one blank pixel column separates neighbours.
 struct FontMetrics {
-    static constexpr int kAbove = 3;      // rows above the capitals (accents)
-    static constexpr int kCap = 7;        // rows of a capital letter
-    static constexpr int kBelow = 2;      // rows under the baseline (descenders)
+    static constexpr int kAbove = 3;  // rows above the capitals (accents)
+    static constexpr int kCap = 7;    // rows of a capital letter
+    static constexpr int kBelow = 2;  // rows under the baseline (descenders)
     static constexpr int kCell = kAbove + kCap + kBelow;
-    static constexpr int kLine = 11;      // rows from one baseline to the next
-    static constexpr int kGap = 1;        // blank columns between glyphs
-    static constexpr int kMissing = 4;    // advance of a glyph the font lacks and can't replace
+    static constexpr int kLine = 11;    // rows from one baseline to the next
+    static constexpr int kGap = 1;      // blank columns between glyphs
+    static constexpr int kMissing = 4;  // advance of a glyph the font lacks and can't replace
 };
 
 // "font/65" for 'A'.

@@ -24,13 +24,13 @@ void Sprite::setTint(Color tint) {
     traceChange();
 }
 
-void Sprite::traceChange() { owner_->game().trace().sprite(owner_->name, visible_, picture_, tint_); }
+void Sprite::traceChange() {
+    owner_->game().trace().sprite(owner_->name, visible_, picture_, tint_);
+}
 
 void Sprite::fields(FieldVisitor& v) {
     // Loading sets the starting look; that is not a change worth tracing.
-    SpriteRef picture{picture_};
-    v("picture", picture);
-    picture_ = picture.name;
+    v("picture", picture_);
     v("visible", visible_);
     v("flipX", flipX);
     v("tint", tint_);

@@ -21,6 +21,8 @@ public:
     void setPicture(const std::string& name);
     void setVisible(bool visible);
     void setTint(Color tint);
+    // The animator's frames: no trace line per frame (its "anim" event says which state runs).
+    void showFrame(const std::string& name) { picture_ = name; }
 
     bool flipX = false;
     std::int32_t order = 0;  // draw order: lower first

@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl {
         e.body->SetMassData(&data);
     }
 
-    // Pushes what game code changed since the last step; true when anything touched the fixtures.
+    // Pushes what game code changed since the last step.
     void push(Entry& e) {
         Object& obj = *e.object;
         b2Body* b = e.body;

@@ -30,7 +30,9 @@ public:
 
 private:
     Object* owner_;
-    std::int64_t startedFrame_ = -1;
+    std::int64_t startedFrame_ = -1;  // frame of the last play(), -1 when stopped or never played
+    double playingLength_ = 0.0;      // length of the clip play() started
+    bool playingLoop_ = false;
 };
 
 }  // namespace vk

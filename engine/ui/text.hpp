@@ -10,6 +10,8 @@ class FieldVisitor;
 class Object;
 
 enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
+// "left", "center" or "right"; false (and `out` untouched) for anything else.
+bool parseTextAlign(const std::string& name, TextAlign& out);
 
 // A line (or wrapped lines) of our pixel font, placed at its object's position.
 class Text {

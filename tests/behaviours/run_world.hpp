@@ -1,17 +1,16 @@
 #pragma once
 // A game built in-process for behaviour tests: registry, assets, store, trace and a frame driver.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
@@ -25,8 +24,12 @@
 
 namespace varkun::testing {
 
-inline std::string sourcePath(const std::string& rel) { return std::string(VARKUN_SOURCE_DIR) + "/" + rel; }
-inline std::string fixtureRoot() { return sourcePath("tests/fixtures/run"); }
+inline std::string sourcePath(const std::string& rel) {
+    return std::string(VARKUN_SOURCE_DIR) + "/" + rel;
+}
+inline std::string fixtureRoot() {
+    return sourcePath("tests/fixtures/run");
+}
 
 // A deadly trigger: tells the character it died, as the run's hazards do.
 class TestHazard : public vk::Behaviour {
@@ -72,8 +75,8 @@ struct RunWorld {
     std::filesystem::path tracePath;
     std::unique_ptr<vk::Game> game;
 
-    explicit RunWorld(const std::string& scene, std::uint64_t seed = 7, const std::string& root = fixtureRoot(),
-                      vk::Store* externalStore = nullptr) {
+    explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
+                      const std::string& root = fixtureRoot(), vk::Store* externalStore = nullptr) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>("TestHazard");
         std::vector<vk::AssetError> errors;

@@ -22,7 +22,9 @@ std::vector<int> run(FramePacer& pacer, double& clock, int ticks, double interva
     return due;
 }
 
-int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+int sum(const std::vector<int>& v) {
+    return std::accumulate(v.begin(), v.end(), 0);
+}
 
 struct RefreshCase {
     std::string name;

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContinuousForce,
                          ::testing::Values(ForceCase{1.0f, {4.0f, 0.0f}}, ForceCase{2.0f, {4.0f, 0.0f}},
                                            ForceCase{0.25f, {-1.0f, 3.0f}}));
 
-TEST_F(PhysicsScene, SetVelocityIsReadBackAfterTheStepAndNotReappliedLater) {
+TEST_F(PhysicsScene, SetVelocityTakesEffectAndIsReadBackAfterTheStep) {
     vk::Object& o = make({1.0f, 2.0f, 3.0f}, true);
     o.colliders.push_back(box({1.0f, 1.0f}));
     world().add(o);
@@ -316,15 +316,23 @@ TEST_F(PhysicsScene, KinematicBodyMovesAtItsVelocityAndIgnoresGravity) {
 }
 
 TEST_F(PhysicsScene, RotationIsInDegrees) {
-    ground();
-    // A long thin bar turned upright: a crate falling beside it misses it; flat it would land on it.
-    vk::Object& bar = make({0.0f, 3.0f, 0.0f}, false);
-    bar.colliders.push_back(box({4.0f, 0.2f}));
-    bar.setRotation(90.0f);
-    world().add(bar);
-    vk::Object& c = crate({1.5f, 8.0f, 0.0f});
-    run(180);
-    EXPECT_NEAR(c.position().y, 0.5f, 0.02f);
+    vk::Object& g = ground();
+    // Long thin bars turned upright (x -0.1..0.1 about their centre): a crate falling 0.8 to the side
+    // passes them by. Flat, or turned 90 radians, a bar would be in the way. One bar is turned before
+    // it enters the world, the other by a teleport afterwards.
+    std::vector<vk::Object*> crates;
+    for (float x : {0.0f, 10.0f}) {
+        vk::Object& bar = make({x, 3.0f, 0.0f}, false);
+        bar.colliders.push_back(box({4.0f, 0.2f}));
+        if (x == 0.0f) bar.setRotation(90.0f);
+        world().add(bar);
+        if (x != 0.0f) bar.setRotation(90.0f);
+        crates.push_back(&crate({x + 0.8f, 8.0f, 0.0f}));
+    }
+    auto got = run(180);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(pairs(got[0], g, *crates[0]) || pairs(got[0], g, *crates[1]));
+    EXPECT_TRUE(pairs(got[1], g, *crates[0]) || pairs(got[1], g, *crates[1]));
 
     vk::Object& spinner = make({0.0f, 20.0f, 0.0f}, true);
     spinner.colliders.push_back(box({1.0f, 1.0f}));

@@ -98,7 +98,8 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<std::
 bool saveScreenshot(const DrawList& list, const Atlas& atlas, int width, int height, const std::string& path,
                     std::string& error) {
     std::vector<std::uint8_t> rgba;
-    return renderOffscreen(list, atlas, width, height, rgba, error) && writePng(path, width, height, rgba, error);
+    return renderOffscreen(list, atlas, width, height, rgba, error) &&
+           writePng(path, width, height, rgba, error);
 }
 
 bool saveScreenshot(const Game& game, const Atlas& atlas, int width, int height, const std::string& path,

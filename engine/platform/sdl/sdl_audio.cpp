@@ -151,10 +151,16 @@ void SdlAudio::stopAll() {
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
-void SdlAudio::setMuted(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
+void SdlAudio::setMuted(bool muted) {
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
 
-void SdlAudio::pause() { Mix_Pause(-1); }
+void SdlAudio::pause() {
+    Mix_Pause(-1);
+}
 
-void SdlAudio::resume() { Mix_Resume(-1); }
+void SdlAudio::resume() {
+    Mix_Resume(-1);
+}
 
 }  // namespace vk

@@ -9,7 +9,9 @@ namespace vk::sdl {
 
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Whole pixels at both edges, so neighbouring tiles meet without seams or overlaps.
 SDL_FRect snapped(float left, float top, float right, float bottom) {
@@ -19,7 +21,9 @@ SDL_FRect snapped(float left, float top, float right, float bottom) {
 
 }  // namespace
 
-AtlasTexture::~AtlasTexture() { release(); }
+AtlasTexture::~AtlasTexture() {
+    release();
+}
 
 void AtlasTexture::release() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -73,7 +77,8 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
 
     const Viewport view = Camera::letterbox(outputW, outputH);
     const SDL_FRect viewRect = snapped(view.x, view.y, view.x + view.w, view.y + view.h);
-    SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
+    SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b),
+                           255);
     SDL_RenderFillRectF(renderer, &viewRect);
 
     // Nothing spills into the bars.
@@ -98,7 +103,8 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
         const SDL_Rect src{q.srcX, q.srcY, q.srcW, q.srcH};
         SDL_SetTextureColorMod(texture, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b));
         SDL_SetTextureAlphaMod(texture, channel(q.tint.a));
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
+                          q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

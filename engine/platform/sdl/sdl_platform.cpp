@@ -58,7 +58,9 @@ std::optional<Key> keyForButton(Uint8 button) {
 }
 
 // Each physical input that holds a game key: a keyboard scancode or a controller's button.
-std::int64_t keyboardSource(SDL_Scancode code) { return static_cast<std::int64_t>(code); }
+std::int64_t keyboardSource(SDL_Scancode code) {
+    return static_cast<std::int64_t>(code);
+}
 std::int64_t controllerSource(SDL_JoystickID id, Uint8 button) {
     return (std::int64_t{1} << 40) | (static_cast<std::int64_t>(id) << 8) | button;
 }
@@ -221,8 +223,25 @@ SdlPlatform::~SdlPlatform() = default;
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    // SDL falls back to an invisible off-screen "display"; without an explicit request for a
+    // driver, take no X11 or Wayland display to mean no display at all.
+    const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = chosenDriver != nullptr && *chosenDriver != '\0';
+#if defined(__linux__)
+    if (!driverChosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set); try --headless";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + "); try --headless";
+        SDL_Quit();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && driver != nullptr &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display available; try --headless";
         SDL_Quit();
         return nullptr;
     }
@@ -280,7 +299,9 @@ AudioSink& SdlPlatform::audio() {
     return impl_->silent;
 }
 
-bool SdlPlatform::hasAudioDevice() const { return impl_->mixer != nullptr; }
+bool SdlPlatform::hasAudioDevice() const {
+    return impl_->mixer != nullptr;
+}
 
 bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(const InputAction&)>& record) {
     Impl& p = *impl_;
@@ -322,7 +343,8 @@ bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(con
             case SDL_KEYDOWN: {
                 if (e.key.repeat != 0) break;
                 const SDL_Keycode sym = e.key.keysym.sym;
-                if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                if (sym == SDLK_F11 ||
+                    ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                     toggleFullscreen();
                 } else if (sym == SDLK_m && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
                     setMuted(!muted());
@@ -418,7 +440,9 @@ bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(con
     return open;
 }
 
-bool SdlPlatform::paused() const { return impl_->minimized || !impl_->focused; }
+bool SdlPlatform::paused() const {
+    return impl_->minimized || !impl_->focused;
+}
 
 void SdlPlatform::setAudioPaused(bool paused) {
     Impl& p = *impl_;
@@ -432,7 +456,9 @@ void SdlPlatform::setAudioPaused(bool paused) {
     }
 }
 
-void SdlPlatform::outputSize(int& w, int& h) const { impl_->pixelSize(w, h); }
+void SdlPlatform::outputSize(int& w, int& h) const {
+    impl_->pixelSize(w, h);
+}
 
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
@@ -455,7 +481,9 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     p.lastPresent = t;
 }
 
-bool SdlPlatform::presentWaits() const { return impl_->presentWaits; }
+bool SdlPlatform::presentWaits() const {
+    return impl_->presentWaits;
+}
 
 void SdlPlatform::sleep(double seconds) {
     if (seconds <= 0.0) return;
@@ -463,14 +491,17 @@ void SdlPlatform::sleep(double seconds) {
 }
 
 double SdlPlatform::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double SdlPlatform::sinceProcessStart() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
 }
 
-bool SdlPlatform::muted() const { return impl_->settings.muted; }
+bool SdlPlatform::muted() const {
+    return impl_->settings.muted;
+}
 
 void SdlPlatform::setMuted(bool muted) {
     Impl& p = *impl_;

@@ -8,7 +8,9 @@
 namespace vk {
 
 namespace {
-std::string fileIn(const std::string& folder) { return folder + "settings.txt"; }
+std::string fileIn(const std::string& folder) {
+    return folder + "settings.txt";
+}
 }  // namespace
 
 std::string settingsFolder() {

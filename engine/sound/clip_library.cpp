@@ -1,0 +1,151 @@
+#include "engine/sound/clip_library.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/data/asset_error.hpp"
+#include "engine/sound/synth.hpp"
+
+namespace vk {
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// FNV-1a, 64 bits: a cache key that changes whenever the description (or the synth) does.
+std::uint64_t fnv1a(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::uint64_t descriptionHash(ClipDescription::Kind kind, const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const unsigned char head[] = {static_cast<unsigned char>(kSynthVersion & 0xff),
+                                  static_cast<unsigned char>((kSynthVersion >> 8) & 0xff),
+                                  static_cast<unsigned char>(kind == ClipDescription::Kind::Score ? 's' : 'e')};
+    h = fnv1a(h, head, sizeof head);
+    return fnv1a(h, text.data(), text.size());
+}
+
+// Cache file: "VKPCM1\n", the sample count as 8 bytes, then the samples, all little-endian.
+constexpr char kMagic[] = "VKPCM1\n";
+constexpr std::size_t kMagicSize = sizeof kMagic - 1;
+
+bool readCache(const std::string& path, std::size_t expected, Pcm& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != kMagicSize + 8 + expected * 2) return false;
+    if (std::string(bytes.begin(), bytes.begin() + kMagicSize) != kMagic) return false;
+    std::uint64_t count = 0;
+    for (int i = 0; i < 8; ++i) count |= static_cast<std::uint64_t>(bytes[kMagicSize + i]) << (8 * i);
+    if (count != expected) return false;
+    out.samples.resize(expected);
+    const unsigned char* p = bytes.data() + kMagicSize + 8;
+    for (std::size_t i = 0; i < expected; ++i)
+        out.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+    return true;
+}
+
+void writeCache(const std::string& folder, const std::string& path, const Pcm& pcm) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::vector<unsigned char> bytes(kMagic, kMagic + kMagicSize);
+    const std::uint64_t count = pcm.samples.size();
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(count >> (8 * i)));
+    bytes.reserve(bytes.size() + pcm.samples.size() * 2);
+    for (std::int16_t s : pcm.samples) {
+        const auto u = static_cast<std::uint16_t>(s);
+        bytes.push_back(static_cast<unsigned char>(u & 0xff));
+        bytes.push_back(static_cast<unsigned char>(u >> 8));
+    }
+    // Written aside and renamed, so a second start never reads half a file.
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+}  // namespace
+
+struct ClipLibrary::Entry {
+    ClipDescription description;
+    std::uint64_t hash = 0;
+    bool rendered = false;
+    Pcm pcm;
+};
+
+ClipLibrary::ClipLibrary() = default;
+ClipLibrary::~ClipLibrary() = default;
+
+bool ClipLibrary::add(const std::string& name, const std::string& text, const std::string& file,
+                      std::vector<AssetError>& errors) {
+    if (clips_.count(name)) {
+        errors.push_back({file, "", "a clip named \"" + name + "\" exists already"});
+        return false;
+    }
+    // The extension says which format; a file without one is a score when it sets a tempo.
+    bool score = endsWith(file, ".song");
+    if (!score && !endsWith(file, ".sfx")) score = text.find("tempo") != std::string::npos;
+    auto entry = std::make_unique<Entry>();
+    const bool ok = score ? parseScore(text, file, entry->description, errors)
+                          : parseEffect(text, file, entry->description, errors);
+    if (!ok) return false;
+    entry->hash = descriptionHash(entry->description.kind, text);
+    clips_[name] = std::move(entry);
+    return true;
+}
+
+bool ClipLibrary::has(const std::string& name) const { return clips_.count(name) != 0; }
+
+double ClipLibrary::length(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? 0.0 : it->second->description.seconds();
+}
+
+const Pcm* ClipLibrary::pcm(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) return nullptr;
+    Entry& e = *it->second;
+    if (e.rendered) return &e.pcm;
+    std::string path;
+    if (!cacheFolder_.empty()) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(e.hash));
+        path = (std::filesystem::path(cacheFolder_) / (std::string(hex) + ".pcm")).string();
+        if (readCache(path, e.description.sampleCount(), e.pcm)) {
+            e.rendered = true;
+            return &e.pcm;
+        }
+    }
+    e.pcm = render(e.description);
+    e.rendered = true;
+    if (!path.empty()) writeCache(cacheFolder_, path, e.pcm);
+    return &e.pcm;
+}
+
+void ClipLibrary::renderAll() {
+    for (const auto& [name, entry] : clips_) pcm(name);
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    out.reserve(clips_.size());
+    for (const auto& [name, entry] : clips_) out.push_back(name);
+    return out;
+}
+
+}  // namespace vk

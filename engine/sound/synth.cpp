@@ -1,0 +1,865 @@
+#include "engine/sound/synth.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <string_view>
+
+#include "engine/data/asset_error.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr double kRate = Pcm::kSampleRate;
+constexpr double kTwoPi = 6.283185307179586476925;
+// Shortest ramps, so that a note or a clip never starts or stops with a click.
+constexpr double kMinAttack = 0.002;
+constexpr double kMinRelease = 0.004;
+constexpr double kEdgeFade = 0.002;
+
+// ---- beats ---------------------------------------------------------------------------------
+
+Beats normalised(std::int64_t num, std::int64_t den) {
+    std::int64_t g = std::gcd(num, den);
+    if (g == 0) return {0, 1};
+    return {num / g, den / g};
+}
+
+std::string beatsText(Beats b) {
+    if (b.den == 1) return std::to_string(b.num);
+    return std::to_string(b.num) + "/" + std::to_string(b.den);
+}
+
+// ---- lines and numbers -----------------------------------------------------------------------
+
+struct Line {
+    int number = 0;
+    std::string text;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Non-empty lines without comments. A comment starts with '#' at the start of a line or after a
+// space, so that C#4 stays a note.
+std::vector<Line> splitLines(const std::string& text) {
+    std::vector<Line> lines;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        ++number;
+        std::string_view line(text.data() + pos, end - pos);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line = line.substr(0, i);
+                break;
+            }
+        }
+        line = trim(line);
+        if (!line.empty()) lines.push_back({number, std::string(line)});
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> splitWords(std::string_view s) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) words.emplace_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    double v = 0.0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseCount(std::string_view s, std::int64_t& out) {
+    if (s.empty() || s.size() > 9) return false;
+    std::int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string(s) + "\"".
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.push_back('"');
+    out.append(s);
+    out.push_back('"');
+    return out;
+}
+
+class Errors {
+public:
+    Errors(const std::string& file, std::vector<AssetError>& out) : file_(file), out_(out) {}
+    void at(int line, std::string message) {
+        out_.push_back({file_, "line " + std::to_string(line), std::move(message)});
+        ++count_;
+    }
+    int count() const { return count_; }
+
+private:
+    const std::string& file_;
+    std::vector<AssetError>& out_;
+    int count_ = 0;
+};
+
+// ---- keys shared by effects and instruments ------------------------------------------------
+
+struct NumberKey {
+    const char* name;
+    double min;
+    double max;
+    bool minExcluded;
+    double& (*field)(Tone&);
+};
+
+constexpr double kMaxSeconds = 60.0;
+
+const NumberKey kNumberKeys[] = {
+    {"freq", 0.0, 20000.0, true, [](Tone& t) -> double& { return t.freq; }},
+    {"freqEnd", 0.0, 20000.0, false, [](Tone& t) -> double& { return t.freqEnd; }},
+    {"duty", 0.0, 1.0, true, [](Tone& t) -> double& { return t.duty; }},
+    {"attack", 0.0, kMaxSeconds, false, [](Tone& t) -> double& { return t.env.attack; }},
+    {"decay", 0.0, kMaxSeconds, false, [](Tone& t) -> double& { return t.env.decay; }},
+    {"sustain", 0.0, 1.0, false, [](Tone& t) -> double& { return t.env.sustain; }},
+    {"hold", 0.0, kMaxSeconds, false, [](Tone& t) -> double& { return t.env.hold; }},
+    {"release", 0.0, kMaxSeconds, false, [](Tone& t) -> double& { return t.env.release; }},
+    {"vibratoDepth", 0.0, 12.0, false, [](Tone& t) -> double& { return t.vibratoDepth; }},
+    {"vibratoRate", 0.0, 100.0, false, [](Tone& t) -> double& { return t.vibratoRate; }},
+    {"volume", 0.0, 1.0, false, [](Tone& t) -> double& { return t.volume; }},
+    {"lowpass", 0.0, 20000.0, false, [](Tone& t) -> double& { return t.lowpass; }},
+    {"highpass", 0.0, 20000.0, false, [](Tone& t) -> double& { return t.highpass; }},
+};
+
+const NumberKey* findNumberKey(std::string_view name) {
+    for (const auto& k : kNumberKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string rangeText(const NumberKey& k) {
+    auto num = [](double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    if (k.minExcluded) return "a number above " + num(k.min) + " and at most " + num(k.max);
+    return "a number from " + num(k.min) + " to " + num(k.max);
+}
+
+bool parseWave(std::string_view s, Wave& out) {
+    static const std::pair<const char*, Wave> kWaves[] = {{"square", Wave::Square},
+                                                          {"saw", Wave::Saw},
+                                                          {"triangle", Wave::Triangle},
+                                                          {"sine", Wave::Sine},
+                                                          {"noise", Wave::Noise}};
+    for (const auto& [name, wave] : kWaves)
+        if (s == name) {
+            out = wave;
+            return true;
+        }
+    return false;
+}
+
+// Sets one key of a tone; false (with an error) when the key or its value is wrong.
+bool setToneNumber(const NumberKey& k, std::string_view value, Tone& tone, int line, Errors& errors) {
+    double v = 0.0;
+    if (!parseNumber(value, v)) {
+        errors.at(line, std::string("expected a number for ") + k.name + ", got " + quoted(value));
+        return false;
+    }
+    bool low = k.minExcluded ? v <= k.min : v < k.min;
+    if (low || v > k.max) {
+        errors.at(line, std::string("expected ") + rangeText(k) + " for " + k.name + ", got " + quoted(value));
+        return false;
+    }
+    k.field(tone) = v;
+    return true;
+}
+
+struct KeyValue {
+    std::string key;
+    std::string value;
+};
+
+bool splitKeyValue(const std::string& text, KeyValue& out) {
+    std::size_t eq = text.find('=');
+    if (eq == std::string::npos) return false;
+    out.key = std::string(trim(std::string_view(text).substr(0, eq)));
+    out.value = std::string(trim(std::string_view(text).substr(eq + 1)));
+    return true;
+}
+
+// Keys seen in one block, to report a key given twice.
+class SeenKeys {
+public:
+    bool first(const std::string& key, int line, Errors& errors) {
+        auto [it, inserted] = seen_.emplace(key, line);
+        if (!inserted) errors.at(line, key + " is set twice in this block (first on line " + std::to_string(it->second) + ")");
+        return inserted;
+    }
+    void clear() { seen_.clear(); }
+
+private:
+    std::map<std::string, int> seen_;
+};
+
+// ---- notes and lengths ---------------------------------------------------------------------
+
+bool parseRational(std::string_view s, Beats& out) {
+    std::size_t slash = s.find('/');
+    if (slash != std::string_view::npos) {
+        std::int64_t n = 0, d = 0;
+        if (!parseCount(s.substr(0, slash), n) || !parseCount(s.substr(slash + 1), d) || d <= 0) return false;
+        out = normalised(n, d);
+        return true;
+    }
+    std::size_t dot = s.find('.');
+    std::string digits(s);
+    std::int64_t den = 1;
+    if (dot != std::string_view::npos) {
+        std::size_t decimals = s.size() - dot - 1;
+        if (decimals == 0 || decimals > 6) return false;
+        digits.erase(dot, 1);
+        for (std::size_t i = 0; i < decimals; ++i) den *= 10;
+    }
+    std::int64_t n = 0;
+    if (!parseCount(digits, n)) return false;
+    out = normalised(n, den);
+    return true;
+}
+
+// "1/4" is a quarter note (one beat), "3/8" a dotted quarter, "1" a whole note, "2b" two beats;
+// "1/2+1/8" ties lengths together.
+bool parseLength(std::string_view s, Beats& out) {
+    Beats total;
+    while (true) {
+        std::size_t plus = s.find('+');
+        std::string_view term = s.substr(0, plus);
+        bool beats = !term.empty() && term.back() == 'b';
+        if (beats) term.remove_suffix(1);
+        Beats b;
+        if (!parseRational(term, b) || b.num <= 0) return false;
+        if (!beats) b = b * 4;
+        total += b;
+        if (plus == std::string_view::npos) break;
+        s = s.substr(plus + 1);
+    }
+    out = total;
+    return true;
+}
+
+bool looksLikeLength(const std::string& token) {
+    return !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.');
+}
+
+bool parseDrum(std::string_view s, Drum& out) {
+    static const std::pair<const char*, Drum> kDrums[] = {
+        {"kick", Drum::Kick}, {"snare", Drum::Snare}, {"hat", Drum::Hat}, {"openhat", Drum::OpenHat}};
+    for (const auto& [name, drum] : kDrums)
+        if (s == name) {
+            out = drum;
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string_view> splitPlus(std::string_view s) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        std::size_t plus = s.find('+');
+        parts.push_back(s.substr(0, plus));
+        if (plus == std::string_view::npos) break;
+        s = s.substr(plus + 1);
+    }
+    return parts;
+}
+
+bool validName(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+// ---- rendering -------------------------------------------------------------------------------
+
+// xorshift32 (Marsaglia): our own noise, the same on every compiler.
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed ? seed : 0x6d2b79f5u) {}
+    double next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state >> 8) * (2.0 / 16777215.0) - 1.0;
+    }
+};
+
+std::uint32_t seedFor(std::size_t index) { return 0x9e3779b9u * static_cast<std::uint32_t>(index + 1) ^ 0x85ebca6bu; }
+
+struct Oscillator {
+    double phase = 0.0;
+    double held = 0.0;
+    Noise* noise = nullptr;
+
+    double step(Wave wave, double freq, double duty) {
+        double v = 0.0;
+        switch (wave) {
+            case Wave::Square:
+                v = phase < duty ? 1.0 : -1.0;
+                break;
+            case Wave::Saw:
+                v = 2.0 * phase - 1.0;
+                break;
+            case Wave::Triangle:
+                v = 1.0 - 4.0 * std::abs(phase - 0.5);
+                break;
+            case Wave::Sine:
+                v = std::sin(kTwoPi * phase);
+                break;
+            case Wave::Noise:
+                v = held;
+                break;
+        }
+        phase += freq / kRate;
+        if (phase >= 1.0) {
+            phase -= std::floor(phase);
+            if (wave == Wave::Noise && noise) held = noise->next();
+        }
+        return v;
+    }
+};
+
+double filterCoefficient(double cutoff) { return cutoff <= 0.0 ? 0.0 : 1.0 - std::exp(-kTwoPi * cutoff / kRate); }
+
+// One-pole low-pass and high-pass, enough to darken or thin a wave.
+struct Filter {
+    double lowA = 0.0;
+    double highA = 0.0;
+    double low = 0.0;
+    double highLow = 0.0;
+    Filter(double lowpass, double highpass) : lowA(filterCoefficient(lowpass)), highA(filterCoefficient(highpass)) {}
+    double apply(double x) {
+        if (lowA > 0.0) {
+            low += lowA * (x - low);
+            x = low;
+        }
+        if (highA > 0.0) {
+            highLow += highA * (x - highLow);
+            x -= highLow;
+        }
+        return x;
+    }
+};
+
+// Attack, decay and hold of an envelope at time t (seconds from its start); release after.
+double envelopeAt(const Envelope& e, double t) {
+    if (t < e.attack) return t / e.attack;
+    t -= e.attack;
+    if (t < e.decay) return 1.0 + (e.sustain - 1.0) * t / e.decay;
+    t -= e.decay;
+    if (t < e.hold) return e.sustain;
+    t -= e.hold;
+    if (t < e.release) return e.sustain * (1.0 - t / e.release);
+    return 0.0;
+}
+
+double vibratoFactor(const Tone& tone, double t) {
+    if (tone.vibratoDepth <= 0.0 || tone.vibratoRate <= 0.0) return 1.0;
+    return std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t));
+}
+
+void renderEffect(const ClipDescription& clip, std::vector<double>& mix) {
+    const std::size_t total = mix.size();
+    for (std::size_t i = 0; i < clip.layers.size(); ++i) {
+        const Tone& tone = clip.layers[i];
+        Envelope env = tone.env;
+        const double length = env.length();
+        const std::size_t count = std::min<std::size_t>(total, static_cast<std::size_t>(std::llround(length * kRate)));
+        if (count == 0) continue;
+        Noise noise(seedFor(i));
+        Oscillator osc;
+        osc.noise = &noise;
+        osc.held = noise.next();
+        Filter filter(tone.lowpass, tone.highpass);
+        const double slide = tone.freqEnd > 0.0 ? std::log(tone.freqEnd / tone.freq) / length : 0.0;
+        for (std::size_t s = 0; s < count; ++s) {
+            const double t = static_cast<double>(s) / kRate;
+            double freq = tone.freq;
+            if (slide != 0.0) freq *= std::exp(slide * t);
+            freq *= vibratoFactor(tone, t);
+            const double x = filter.apply(osc.step(tone.wave, freq, tone.duty));
+            mix[s] += x * envelopeAt(env, t) * tone.volume;
+        }
+    }
+}
+
+std::size_t sampleAt(Beats b, double tempo) {
+    return static_cast<std::size_t>(std::llround(b.value() * 60.0 / tempo * kRate));
+}
+
+// A short ramp to silence at the end of a hit, which the exponential tail never reaches.
+double tailFade(std::size_t k, std::size_t length) {
+    const std::size_t fade = static_cast<std::size_t>(0.004 * kRate);
+    return k + fade >= length ? static_cast<double>(length - k) / static_cast<double>(fade) : 1.0;
+}
+
+void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
+    double seconds = 0.0;
+    switch (drum) {
+        case Drum::Kick:
+            seconds = 0.35;
+            break;
+        case Drum::Snare:
+            seconds = 0.22;
+            break;
+        case Drum::Hat:
+            seconds = 0.07;
+            break;
+        case Drum::OpenHat:
+            seconds = 0.35;
+            break;
+    }
+    const std::size_t length = static_cast<std::size_t>(seconds * kRate);
+    const std::size_t end = std::min(mix.size(), start + length);
+    double phase = 0.0;
+    Filter bright(0.0, drum == Drum::Snare ? 1500.0 : 7000.0);
+    Filter click(3000.0, 0.0);
+    for (std::size_t s = start; s < end; ++s) {
+        const std::size_t k = s - start;
+        const double t = static_cast<double>(k) / kRate;
+        double x = 0.0;
+        switch (drum) {
+            case Drum::Kick: {
+                // A sine whose pitch drops fast, with a short noise click on top.
+                const double freq = 48.0 + 112.0 * std::exp(-t / 0.025);
+                x = std::sin(kTwoPi * phase) * std::exp(-t / 0.09) + click.apply(noise.next()) * std::exp(-t / 0.004) * 0.5;
+                phase += freq / kRate;
+                phase -= std::floor(phase);
+                break;
+            }
+            case Drum::Snare: {
+                const double body = 1.0 - 4.0 * std::abs(phase - 0.5);
+                x = bright.apply(noise.next()) * std::exp(-t / 0.05) * 0.9 + body * std::exp(-t / 0.03) * 0.45;
+                phase += 185.0 / kRate;
+                phase -= std::floor(phase);
+                break;
+            }
+            case Drum::Hat:
+                x = bright.apply(noise.next()) * std::exp(-t / 0.012) * 0.6;
+                break;
+            case Drum::OpenHat:
+                x = bright.apply(noise.next()) * std::exp(-t / 0.09) * 0.5;
+                break;
+        }
+        mix[s] += x * volume * tailFade(k, length);
+    }
+}
+
+void renderNote(const Voice& voice, const Note& note, double freq, double scale, double tempo, Noise& noise,
+                std::vector<double>& mix) {
+    const Tone& tone = voice.tone;
+    Envelope env = tone.env;
+    env.attack = std::max(env.attack, kMinAttack);
+    env.hold = 1e9;  // held at sustain until the note ends
+    const double release = std::max(env.release, kMinRelease);
+    const std::size_t start = sampleAt(note.start, tempo);
+    Beats endBeat = note.start;
+    endBeat += note.length;
+    const std::size_t gateEnd = sampleAt(endBeat, tempo);
+    if (gateEnd <= start) return;
+    const std::size_t gate = gateEnd - start;
+    const std::size_t releaseCount = static_cast<std::size_t>(std::llround(release * kRate));
+    const std::size_t end = std::min(mix.size(), gateEnd + releaseCount);
+    const double gateLevel = envelopeAt(env, static_cast<double>(gate) / kRate);
+    Oscillator osc;
+    osc.noise = &noise;
+    osc.held = noise.next();
+    Filter filter(tone.lowpass, tone.highpass);
+    for (std::size_t s = start; s < end; ++s) {
+        const std::size_t k = s - start;
+        const double t = static_cast<double>(k) / kRate;
+        const double level = k < gate ? envelopeAt(env, t)
+                                      : gateLevel * (1.0 - static_cast<double>(k - gate) / static_cast<double>(releaseCount));
+        const double x = filter.apply(osc.step(tone.wave, freq * vibratoFactor(tone, t), tone.duty));
+        mix[s] += x * level * scale;
+    }
+}
+
+void renderScore(const ClipDescription& clip, std::vector<double>& mix) {
+    for (std::size_t v = 0; v < clip.voices.size(); ++v) {
+        const Voice& voice = clip.voices[v];
+        Noise noise(seedFor(v));
+        for (const Note& note : voice.notes) {
+            if (voice.drums) {
+                const std::size_t start = sampleAt(note.start, clip.tempo);
+                for (Drum d : note.drums) renderDrum(d, mix, start, voice.tone.volume, noise);
+                continue;
+            }
+            if (note.freqs.empty()) continue;
+            // A chord sounds about as loud as one of its notes.
+            const double scale = voice.tone.volume / std::sqrt(static_cast<double>(note.freqs.size()));
+            for (double f : note.freqs) renderNote(voice, note, f, scale, clip.tempo, noise, mix);
+        }
+    }
+}
+
+// Linear up to 0.8, then bends smoothly towards 1: loud mixes saturate instead of wrapping.
+double softClip(double x) {
+    constexpr double knee = 0.8;
+    const double a = std::abs(x);
+    if (a <= knee) return x;
+    const double y = knee + (1.0 - knee) * std::tanh((a - knee) / (1.0 - knee));
+    return x < 0.0 ? -y : y;
+}
+
+}  // namespace
+
+// ---- Beats -----------------------------------------------------------------------------------
+
+Beats& Beats::operator+=(Beats other) {
+    *this = normalised(num * other.den + other.num * den, den * other.den);
+    return *this;
+}
+
+Beats Beats::operator*(std::int64_t times) const { return normalised(num * times, den); }
+
+bool Beats::operator<(const Beats& other) const { return num * other.den < other.num * den; }
+
+// ---- descriptions ----------------------------------------------------------------------------
+
+double ClipDescription::seconds() const {
+    if (kind == Kind::Effect) return layers.empty() ? 0.0 : layers[0].env.length();
+    if (tempo <= 0.0) return 0.0;
+    Beats longest;
+    for (const auto& v : voices)
+        if (longest < v.total) longest = v.total;
+    return longest.value() * 60.0 / tempo;
+}
+
+std::size_t ClipDescription::sampleCount() const {
+    return static_cast<std::size_t>(std::llround(seconds() * kRate));
+}
+
+bool noteFrequency(const std::string& name, double& hz) {
+    static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.size() < 2) return false;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (letter < 'A' || letter > 'G') return false;
+    int semitone = kSemitone[letter - 'A'];
+    std::size_t i = 1;
+    if (name[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (name[i] == 'b' && i + 1 < name.size()) {
+        --semitone;
+        ++i;
+    }
+    if (i + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    const int octave = name[i] - '0';
+    const int midi = (octave + 1) * 12 + semitone;
+    hz = 440.0 * std::exp2((midi - 69) / 12.0);
+    return true;
+}
+
+bool parseEffect(const std::string& text, const std::string& file, ClipDescription& out,
+                 std::vector<AssetError>& errors) {
+    Errors err(file, errors);
+    ClipDescription clip;
+    clip.kind = ClipDescription::Kind::Effect;
+    clip.layers.push_back(Tone{});
+    std::vector<int> layerLines{0};
+    SeenKeys seen;
+    for (const Line& line : splitLines(text)) {
+        if (line.text == "layer") {
+            clip.layers.push_back(clip.layers.front());  // a layer starts as a copy of the main block
+            layerLines.push_back(line.number);
+            seen.clear();
+            continue;
+        }
+        KeyValue kv;
+        if (!splitKeyValue(line.text, kv) || kv.key.empty()) {
+            err.at(line.number, "expected key = value or layer, got " + quoted(line.text));
+            continue;
+        }
+        if (!seen.first(kv.key, line.number, err)) continue;
+        Tone& tone = clip.layers.back();
+        if (kv.key == "wave") {
+            if (!parseWave(kv.value, tone.wave))
+                err.at(line.number, "unknown wave " + quoted(kv.value) + " (expected square, saw, triangle, sine or noise)");
+        } else if (const NumberKey* k = findNumberKey(kv.key)) {
+            setToneNumber(*k, kv.value, tone, line.number, err);
+        } else {
+            err.at(line.number, "unknown key " + quoted(kv.key) +
+                                    " (expected wave, freq, freqEnd, duty, attack, decay, sustain, hold, release, "
+                                    "vibratoDepth, vibratoRate, volume, lowpass, highpass or layer)");
+        }
+    }
+    const double length = clip.layers.front().env.length();
+    for (std::size_t i = 1; i < clip.layers.size(); ++i) {
+        const double l = clip.layers[i].env.length();
+        if (l > length + 1e-12)
+            err.at(layerLines[i], "this layer lasts " + std::to_string(l) + " s, longer than the clip's " +
+                                      std::to_string(length) + " s (attack + decay + hold + release of the main block)");
+    }
+    if (err.count() > 0) return false;
+    out = std::move(clip);
+    return true;
+}
+
+bool parseScore(const std::string& text, const std::string& file, ClipDescription& out,
+                std::vector<AssetError>& errors) {
+    Errors err(file, errors);
+    ClipDescription clip;
+    clip.kind = ClipDescription::Kind::Score;
+    Beats bar;  // 0: bars are not checked
+    struct VoiceState {
+        Beats lastLength{1, 1};  // a note without a length takes the previous one's
+        SeenKeys seen;
+    };
+    std::vector<VoiceState> states;
+    std::map<std::string, std::size_t> byName;
+    int current = -1;  // the instrument block being read
+    int tempoLine = 0, barLine = 0;
+
+    for (const Line& line : splitLines(text)) {
+        const std::size_t colon = line.text.find(':');
+        const std::size_t eq = line.text.find('=');
+        if (line.text.rfind("instrument", 0) == 0 && (line.text.size() == 10 || line.text[10] == ' ' || line.text[10] == '\t')) {
+            std::string name(trim(std::string_view(line.text).substr(10)));
+            if (!validName(name)) {
+                err.at(line.number, "expected instrument NAME (letters, digits, _ or -), got " + quoted(line.text));
+                current = -1;
+                continue;
+            }
+            if (byName.count(name)) {
+                err.at(line.number, "instrument " + quoted(name) + " is defined twice");
+                current = -1;
+                continue;
+            }
+            current = static_cast<int>(clip.voices.size());
+            byName[name] = clip.voices.size();
+            clip.voices.push_back(Voice{});
+            clip.voices.back().name = name;
+            states.emplace_back();
+            continue;
+        }
+        if (eq != std::string::npos && (colon == std::string::npos || eq < colon)) {
+            KeyValue kv;
+            splitKeyValue(line.text, kv);
+            if (kv.key == "tempo" || kv.key == "bar") {
+                int& seenLine = kv.key == "tempo" ? tempoLine : barLine;
+                if (seenLine) {
+                    err.at(line.number, kv.key + " is set twice (first on line " + std::to_string(seenLine) + ")");
+                    continue;
+                }
+                seenLine = line.number;
+                double v = 0.0;
+                if (kv.key == "tempo") {
+                    if (!parseNumber(kv.value, v) || v < 20.0 || v > 400.0)
+                        err.at(line.number, "expected a tempo in beats per minute from 20 to 400, got " + quoted(kv.value));
+                    else
+                        clip.tempo = v;
+                } else if (!parseRational(kv.value, bar) || bar.num <= 0) {
+                    err.at(line.number, "expected the beats of a bar (such as 4 or 3), got " + quoted(kv.value));
+                    bar = {};
+                }
+                continue;
+            }
+            if (current < 0) {
+                err.at(line.number, "unknown key " + quoted(kv.key) + " (expected tempo, bar or instrument NAME)");
+                continue;
+            }
+            Voice& voice = clip.voices[static_cast<std::size_t>(current)];
+            if (!states[static_cast<std::size_t>(current)].seen.first(kv.key, line.number, err)) continue;
+            if (kv.key == "wave") {
+                if (kv.value == "drums")
+                    voice.drums = true;
+                else if (!parseWave(kv.value, voice.tone.wave))
+                    err.at(line.number, "unknown wave " + quoted(kv.value) +
+                                            " (expected square, saw, triangle, sine, noise or drums)");
+                continue;
+            }
+            const NumberKey* k = findNumberKey(kv.key);
+            if (!k || kv.key == "freq" || kv.key == "freqEnd" || kv.key == "hold") {
+                err.at(line.number, "unknown instrument key " + quoted(kv.key) +
+                                        " (expected wave, duty, attack, decay, sustain, release, vibratoDepth, "
+                                        "vibratoRate, volume, lowpass or highpass)");
+                continue;
+            }
+            setToneNumber(*k, kv.value, voice.tone, line.number, err);
+            continue;
+        }
+        if (colon == std::string::npos) {
+            err.at(line.number, "expected key = value, instrument NAME or NAME: notes, got " + quoted(line.text));
+            continue;
+        }
+
+        // A voice line: "NAME: notes" or "NAME xN: notes" (the notes N times).
+        current = -1;
+        std::vector<std::string> head = splitWords(std::string_view(line.text).substr(0, colon));
+        std::int64_t times = 1;
+        if (head.size() == 2 && head[1].size() > 1 && head[1][0] == 'x' &&
+            parseCount(std::string_view(head[1]).substr(1), times) && times >= 1 && times <= 1000) {
+            head.pop_back();
+        }
+        if (head.size() != 1) {
+            err.at(line.number, "expected NAME: notes or NAME xN: notes before the colon");
+            continue;
+        }
+        auto found = byName.find(head[0]);
+        if (found == byName.end()) {
+            err.at(line.number, "no instrument " + quoted(head[0]) + " above this line (expected instrument " + head[0] + ")");
+            continue;
+        }
+        Voice& voice = clip.voices[found->second];
+        VoiceState& state = states[found->second];
+        std::vector<std::string> tokens = splitWords(std::string_view(line.text).substr(colon + 1));
+        std::vector<Note> notes;
+        Beats cursor;
+        Beats sinceBar;
+        // The end of a line is a bar line too: bars never span lines.
+        auto checkBar = [&](Beats& beats) {
+            const bool fits = bar.num == 0 || beats.num == 0 || beats == bar;
+            if (!fits)
+                err.at(line.number, "this bar has " + beatsText(beats) + " beats, expected " + beatsText(bar) +
+                                        " (bar = " + beatsText(bar) + ")");
+            beats = {};
+            return fits;
+        };
+        bool ok = true;
+        for (std::size_t i = 0; i < tokens.size() && ok; ++i) {
+            const std::string& tok = tokens[i];
+            if (tok == "|") {
+                ok = checkBar(sinceBar);
+                continue;
+            }
+            if (looksLikeLength(tok)) {
+                err.at(line.number, "the length " + quoted(tok) + " needs a note before it");
+                ok = false;
+                break;
+            }
+            Note note;
+            note.start = cursor;
+            const bool tie = tok == "~";
+            if (!tie && tok != "R" && tok != "r") {
+                for (std::string_view part : splitPlus(tok)) {
+                    if (voice.drums) {
+                        Drum d{};
+                        if (!parseDrum(part, d)) {
+                            err.at(line.number, "unknown drum " + quoted(part) + " (expected kick, snare, hat, openhat or R)");
+                            ok = false;
+                            break;
+                        }
+                        note.drums.push_back(d);
+                    } else {
+                        double hz = 0.0;
+                        if (!noteFrequency(std::string(part), hz)) {
+                            err.at(line.number, "bad note " + quoted(part) +
+                                                    " (expected a note such as C4, F#3 or Bb5, a chord such as C4+E4+G4, R or ~)");
+                            ok = false;
+                            break;
+                        }
+                        note.freqs.push_back(hz);
+                    }
+                }
+                if (!ok) break;
+            }
+            Beats length = state.lastLength;
+            if (i + 1 < tokens.size() && looksLikeLength(tokens[i + 1])) {
+                if (!parseLength(tokens[i + 1], length)) {
+                    err.at(line.number, "bad length " + quoted(tokens[i + 1]) +
+                                            " (expected a note value such as 1/4, 3/8 or 1, beats such as 2b, or ties "
+                                            "such as 1/2+1/8)");
+                    ok = false;
+                    break;
+                }
+                ++i;
+            }
+            state.lastLength = length;
+            if (tie) {
+                Note* previous = !notes.empty() ? &notes.back()
+                                 : (times == 1 && !voice.notes.empty()) ? &voice.notes.back()
+                                                                        : nullptr;
+                if (!previous) {
+                    err.at(line.number, "~ holds the note before it, but there is none");
+                    ok = false;
+                    break;
+                }
+                previous->length += length;
+            } else {
+                note.length = length;
+                notes.push_back(std::move(note));
+            }
+            cursor += length;
+            sinceBar += length;
+        }
+        if (ok) ok = checkBar(sinceBar);
+        if (!ok) continue;
+        for (std::int64_t k = 0; k < times; ++k) {
+            Beats offset = voice.total;
+            offset += cursor * k;
+            for (Note n : notes) {
+                n.start += offset;
+                voice.notes.push_back(std::move(n));
+            }
+        }
+        voice.total += cursor * times;
+    }
+    if (tempoLine == 0) err.at(1, "missing tempo (expected tempo = beats per minute, such as tempo = 120)");
+    if (err.count() == 0) {
+        bool any = false;
+        for (const auto& v : clip.voices) any = any || v.total.num > 0;
+        if (!any) err.at(1, "no notes (expected lines such as lead: C4 1/4 E4 G4)");
+    }
+    if (err.count() > 0) return false;
+    out = std::move(clip);
+    return true;
+}
+
+Pcm render(const ClipDescription& clip) {
+    std::vector<double> mix(clip.sampleCount(), 0.0);
+    if (clip.kind == ClipDescription::Kind::Effect)
+        renderEffect(clip, mix);
+    else
+        renderScore(clip, mix);
+    Pcm pcm;
+    pcm.samples.resize(mix.size());
+    const std::size_t fade = std::min(static_cast<std::size_t>(kEdgeFade * kRate), mix.size() / 2);
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        double y = softClip(mix[i]);
+        if (i < fade) y *= static_cast<double>(i) / static_cast<double>(fade);
+        if (i + fade >= mix.size() && fade > 0)
+            y *= static_cast<double>(mix.size() - 1 - i) / static_cast<double>(fade);
+        const long v = std::lround(y * 32767.0);
+        pcm.samples[i] = static_cast<std::int16_t>(std::clamp(v, -32767L, 32767L));
+    }
+    return pcm;
+}
+
+}  // namespace vk

@@ -1,0 +1,96 @@
+#pragma once
+// Our synthesiser: parses the text descriptions of assets/sounds (.sfx effects, .song scores) and
+// renders them to PCM. The same description always renders to the same bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sound/pcm.hpp"
+
+namespace vk {
+
+struct AssetError;
+
+enum class Wave : std::int32_t { Square, Saw, Triangle, Sine, Noise };
+enum class Drum : std::int32_t { Kick, Snare, Hat, OpenHat };
+
+// An exact count of beats (1/3 of a beat stays 1/3), so a score's length is exact.
+struct Beats {
+    std::int64_t num = 0;
+    std::int64_t den = 1;
+    Beats& operator+=(Beats other);
+    Beats operator*(std::int64_t times) const;
+    bool operator==(const Beats&) const = default;
+    bool operator<(const Beats& other) const;
+    double value() const { return static_cast<double>(num) / static_cast<double>(den); }
+};
+
+// Attack, decay (down to sustain), hold at sustain, release, in seconds.
+struct Envelope {
+    double attack = 0.01;
+    double decay = 0.1;
+    double sustain = 0.5;
+    double hold = 0.0;
+    double release = 0.1;
+    double length() const { return attack + decay + hold + release; }
+};
+
+// One oscillator with its envelope: an effect's layer or a score's instrument.
+struct Tone {
+    Wave wave = Wave::Square;
+    double freq = 440.0;
+    double freqEnd = 0.0;  // 0: no slide
+    double duty = 0.5;
+    Envelope env;
+    double vibratoDepth = 0.0;  // semitones
+    double vibratoRate = 0.0;   // Hz
+    double volume = 0.5;
+    double lowpass = 0.0;   // cutoff in Hz, 0: off
+    double highpass = 0.0;  // cutoff in Hz, 0: off
+};
+
+struct Note {
+    Beats start;
+    Beats length;
+    std::vector<double> freqs;  // empty: a rest (or a drum hit, see drums)
+    std::vector<Drum> drums;
+};
+
+struct Voice {
+    std::string name;
+    bool drums = false;
+    Tone tone;  // for drums only volume counts
+    std::vector<Note> notes;
+    Beats total;
+};
+
+struct ClipDescription {
+    enum class Kind : std::int32_t { Effect, Score };
+    Kind kind = Kind::Effect;
+    // Effect: layers[0] is the main block, whose envelope sets the clip's length.
+    std::vector<Tone> layers;
+    // Score.
+    double tempo = 0.0;  // beats (quarter notes) per minute
+    std::vector<Voice> voices;
+
+    // Exact length in seconds: attack + decay + hold + release of an effect, the longest voice's
+    // beats × 60 / tempo of a score.
+    double seconds() const;
+    std::size_t sampleCount() const;
+};
+
+// Both return false (and append errors naming `file` and "line N") when the text is broken.
+bool parseEffect(const std::string& text, const std::string& file, ClipDescription& out,
+                 std::vector<AssetError>& errors);
+bool parseScore(const std::string& text, const std::string& file, ClipDescription& out,
+                std::vector<AssetError>& errors);
+
+Pcm render(const ClipDescription& clip);
+
+// Frequency of a note name such as "A4", "C#5" or "Eb3"; false when it is not one.
+bool noteFrequency(const std::string& name, double& hz);
+
+// Bumped whenever rendering changes, so cached PCM of an older synth is not reused.
+inline constexpr std::uint32_t kSynthVersion = 1;
+
+}  // namespace vk

@@ -1,0 +1,18 @@
+#include "engine/ui/image.hpp"
+
+#include "engine/core/field_visitor.hpp"
+
+namespace vk {
+
+void Image::fields(FieldVisitor& v) {
+    v("picture", picture);
+    v("size", size);
+    v("color", color);
+    // The visitor has no four-float kind: a Colour's [r, g, b, a] carries [x, y, w, h].
+    Color r{rect.x, rect.y, rect.w, rect.h};
+    v("rect", r);
+    rect = TextureRect{r.r, r.g, r.b, r.a};
+    v("order", order);
+}
+
+}  // namespace vk

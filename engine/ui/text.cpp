@@ -1,0 +1,55 @@
+#include "engine/ui/text.hpp"
+
+#include "engine/core/field_visitor.hpp"
+#include "engine/core/game.hpp"
+#include "engine/core/object.hpp"
+
+namespace vk {
+
+namespace {
+
+const char* alignName(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left:
+            return "left";
+        case TextAlign::Right:
+            return "right";
+        case TextAlign::Center:
+            break;
+    }
+    return "center";
+}
+
+}  // namespace
+
+void Text::setText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    owner_->game().trace().text(owner_->name, text_);
+}
+
+void Text::fields(FieldVisitor& v) {
+    v("text", text_);  // the starting text is not a change
+    v("size", size);
+    v("color", color);
+    std::string align = alignName(this->align);
+    v("align", align);
+    parseTextAlign(align, this->align);
+    v("wrap", wrapWidth);
+    v("order", order);
+}
+
+bool parseTextAlign(const std::string& name, TextAlign& out) {
+    if (name == "left") {
+        out = TextAlign::Left;
+    } else if (name == "center") {
+        out = TextAlign::Center;
+    } else if (name == "right") {
+        out = TextAlign::Right;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vk

@@ -1,0 +1,91 @@
+// The command line as tools use it: exit codes, asset checking, scripted input errors, dumps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/run_binary.hpp"
+#include "tests/support/temp_assets.hpp"
+
+namespace {
+
+using testing_support::runVarkun;
+using testing_support::sourcePath;
+
+const std::string kFixture = sourcePath("tests/fixtures/components");
+
+TEST(CommandLine, ExitCodesOfTheBasicOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {{"--help"}, 0, "usage: varkun"},
+        {{"--version"}, 0, "varkun "},
+        {{"--no-such-option"}, 2, "unknown option \"--no-such-option\""},
+        {{"--frames", "many"}, 2, "--frames needs a whole number"},
+        {{"--dump", "0:x.json"}, 2, "--dump needs F:FILE"},
+        {{"--headless", "--assets", kFixture, "--scene", "nowhere", "--frames", "1"}, 2, "no scene \"nowhere\""},
+        {{"--check-assets", "--assets", kFixture}, 0, "assets ok"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        EXPECT_EQ(runVarkun(c.args, log), c.code) << c.args.front() << ": " << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.args.front() << ": " << log;
+    }
+}
+
+TEST(CommandLine, CheckAssetsReportsEveryBrokenFileWithItsPlace) {
+    testing_support::TempAssets files;
+    files.write("scenes/a.json", R"({"objects": [{"name": "x", "behaviours": [{"type": "Nope"}]}]})");
+    files.write("scenes/b.json", "{\"objects\": [\n}");
+    files.write("templates/t.json", R"({"sprite": {"picture": 5}})");
+    std::string log;
+    EXPECT_EQ(runVarkun({"--check-assets", "--assets", files.path()}, log), 2);
+    EXPECT_NE(log.find(files.file("scenes/a.json") + ":/objects/0/behaviours/0/type: unknown behaviour"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(files.file("scenes/b.json") + ":line 2: malformed JSON"), std::string::npos) << log;
+    EXPECT_NE(log.find(files.file("templates/t.json") + ":/sprite/picture: expected a string"), std::string::npos)
+        << log;
+    // A broken folder never starts a game either.
+    EXPECT_EQ(runVarkun({"--headless", "--assets", files.path(), "--scene", "a", "--frames", "1"}, log), 2);
+}
+
+TEST(CommandLine, AMalformedInputLineNamesTheFileAndLine) {
+    testing_support::TempAssets files;
+    files.write("in.txt", "# ok\n10 key up down\n12 key sideways down\n");
+    std::string log;
+    EXPECT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "20", "--input",
+                         files.file("in.txt"), "--save", files.file("p.db")},
+                        log),
+              2);
+    EXPECT_NE(log.find(files.file("in.txt") + ":3"), std::string::npos) << log;
+}
+
+TEST(CommandLine, DumpListsEveryObjectWithItsFields) {
+    testing_support::TempAssets files;
+    std::string log;
+    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "12", "--dump",
+                         "10:" + files.file("d.json"), "--save", files.file("p.db")},
+                        log),
+              0)
+        << log;
+    auto doc = nlohmann::json::parse(testing_support::readFile(files.file("d.json")));
+    EXPECT_EQ(doc["frame"], 10);
+    EXPECT_EQ(doc["scene"], "components");
+    bool sawHolder = false;
+    for (const auto& o : doc["objects"]) {
+        for (const char* key : {"id", "name", "tag", "active", "x", "y", "behaviours"})
+            EXPECT_TRUE(o.contains(key)) << key;
+        if (o["name"] == "GlobalInfo") {
+            sawHolder = true;
+            EXPECT_EQ(o["behaviours"][0]["type"], "GlobalInfoController");
+            EXPECT_EQ(o["behaviours"][0]["fields"]["skinSelected"], 0);
+        }
+    }
+    EXPECT_TRUE(sawHolder);
+}
+
+}  // namespace

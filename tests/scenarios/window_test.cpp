@@ -1,0 +1,372 @@
+// The desktop backend: off-screen drawing checked pixel by pixel, and the real game binary run in
+// a window on a virtual X display (skipped where there is no Xvfb).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/gfx/atlas.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/draw_list.hpp"
+#include "engine/platform/sdl/screenshot.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+Rgba pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+// The screen pixel at the centre of a world point.
+Rgba worldPixel(const std::vector<std::uint8_t>& rgba, int w, int h, float wx, float wy) {
+    const vk::Vec2 p = vk::Camera::worldToScreen(vk::Vec2{wx, wy}, w, h);
+    return pixelAt(rgba, w, static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+fs::path scratchDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("varkun_window_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A two-pixel picture: red on the left, green on the right.
+vk::Atlas twoColourAtlas() {
+    vk::Atlas atlas;
+    atlas.addFrame("pair", 2, 1, {0xff0000ffu, 0xff00ff00u}, 1.0f);
+    atlas.pack();
+    return atlas;
+}
+
+vk::DrawQuad pairQuad(const vk::Atlas& atlas, float x, float y, bool flip) {
+    const vk::AtlasFrame* f = atlas.find("pair");
+    vk::DrawQuad q;
+    q.x = x;
+    q.y = y;
+    q.w = 4.0f;
+    q.h = 2.0f;
+    q.srcX = f->x;
+    q.srcY = f->y;
+    q.srcW = f->w;
+    q.srcH = f->h;
+    q.flipX = flip;
+    return q;
+}
+
+// A scene of known colours: blue sky, a plain grey rectangle, the pair picture straight and
+// flipped, a half-transparent white rectangle over the sky.
+vk::DrawList knownList(const vk::Atlas& atlas) {
+    vk::DrawList list;
+    list.clear = vk::Color{0.0f, 0.0f, 1.0f, 1.0f};
+    vk::DrawQuad grey;
+    grey.x = -20.0f;
+    grey.y = -11.25f;
+    grey.w = 10.0f;
+    grey.h = 5.0f;
+    grey.tint = vk::Color{0.5f, 0.5f, 0.5f, 1.0f};
+    list.quads.push_back(grey);
+    list.quads.push_back(pairQuad(atlas, 0.0f, 0.0f, false));
+    list.quads.push_back(pairQuad(atlas, 0.0f, -5.0f, true));
+    vk::DrawQuad glass;
+    glass.x = 10.0f;
+    glass.y = 5.0f;
+    glass.w = 4.0f;
+    glass.h = 4.0f;
+    glass.tint = vk::Color{1.0f, 1.0f, 1.0f, 0.5f};
+    list.quads.push_back(glass);
+    return list;
+}
+
+struct ScreenCase {
+    const char* name;
+    int w, h;
+};
+
+class SdlOffscreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(SdlOffscreen, DrawsTheListWhereTheCameraPutsIt) {
+    const ScreenCase& c = GetParam();
+    const vk::Atlas atlas = twoColourAtlas();
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(vk::renderOffscreen(knownList(atlas), atlas, c.w, c.h, rgba, error)) << error;
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4);
+
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, grey{128, 128, 128, 255};
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, 15.0f, -8.0f), blue) << "clear colour";
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, -15.0f, -8.0f), grey) << "plain rectangle (world y up)";
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, 1.0f, 1.0f), red) << "picture, left half";
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, 3.0f, 1.0f), green) << "picture, right half";
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, 1.0f, -4.0f), green) << "flipped picture, left half";
+    EXPECT_EQ(worldPixel(rgba, c.w, c.h, 3.0f, -4.0f), red) << "flipped picture, right half";
+    const Rgba glass = worldPixel(rgba, c.w, c.h, 12.0f, 7.0f);
+    EXPECT_NEAR(glass.r, 128, 2) << "half-transparent white over blue";
+    EXPECT_EQ(glass.b, 255);
+
+    // Black bars outside the 16:9 area.
+    const vk::Viewport v = vk::Camera::letterbox(c.w, c.h);
+    if (v.x >= 1.0f) {
+        EXPECT_EQ(pixelAt(rgba, c.w, 0, c.h / 2), (Rgba{0, 0, 0, 255}));
+        EXPECT_EQ(pixelAt(rgba, c.w, c.w - 1, c.h / 2), (Rgba{0, 0, 0, 255}));
+    }
+    if (v.y >= 1.0f) {
+        EXPECT_EQ(pixelAt(rgba, c.w, c.w / 2, 0), (Rgba{0, 0, 0, 255}));
+        EXPECT_EQ(pixelAt(rgba, c.w, c.w / 2, c.h - 1), (Rgba{0, 0, 0, 255}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SdlOffscreen,
+                         ::testing::Values(ScreenCase{"exact", 320, 180}, ScreenCase{"wide", 400, 180},
+                                           ScreenCase{"tall", 320, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdlScreenshot, PngHoldsTheOffscreenPicture) {
+    const vk::Atlas atlas = twoColourAtlas();
+    const vk::DrawList list = knownList(atlas);
+    const fs::path dir = scratchDir("png");
+    const std::string path = (dir / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(vk::saveScreenshot(list, atlas, 320, 180, path, error)) << error;
+    std::vector<std::uint8_t> drawn, read;
+    ASSERT_TRUE(vk::renderOffscreen(list, atlas, 320, 180, drawn, error)) << error;
+    int w = 0, h = 0;
+    ASSERT_TRUE(vk::readPng(path, w, h, read, error)) << error;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    EXPECT_TRUE(read == drawn);
+
+    EXPECT_FALSE(vk::saveScreenshot(list, atlas, 320, 180, (dir / "missing" / "shot.png").string(), error));
+    EXPECT_FALSE(error.empty());
+    fs::remove_all(dir);
+}
+
+// --- The game in a window on a virtual display ---------------------------------------------
+
+std::optional<std::string> findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return std::nullopt;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return std::nullopt;
+}
+
+// A child process, killed and reaped when it goes out of scope.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    bool spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               const std::string& logFile = "/dev/null") {
+        std::vector<std::string> env = extraEnv;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry(*e);
+            const std::string key = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& x : extraEnv) replaced = replaced || x.rfind(key + "=", 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int rc = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) pid_ = -1;
+        return pid_ > 0;
+    }
+
+    // The exit code, or nullopt when it ran past the timeout (it is then killed).
+    std::optional<int> wait(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (pid_ > 0) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stop();
+        return std::nullopt;
+    }
+
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Xvfb on a display number it picks itself (-displayfd), so parallel runs never collide.
+class VirtualDisplay {
+public:
+    bool start(const std::string& xvfb) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const bool ok = server_.spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                       "1280x720x24", "-nolisten", "tcp", "-noreset"},
+                                      {});
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ok && std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1) break;
+            if (c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) return false;
+        display_ = ":" + number;
+        return true;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    Child server_;
+    std::string display_;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string gameBinary() {
+    if (const char* env = std::getenv("VARKUN_BINARY"); env != nullptr && *env != '\0') return env;
+    return VARKUN_BINARY;
+}
+
+// The scene the window test plays, and the trace line that shows the scripted key's effect.
+struct WindowScene {
+    std::string assets;
+    std::string scene;
+    std::string keyEffect;
+};
+
+WindowScene windowScene() {
+    return WindowScene{std::string(VARKUN_SOURCE_DIR) + "/tests/fixtures/components", "components", ""};
+}
+
+TEST(SdlWindow, PlaysInAWindowWithKeysScreenshotAndTrace) {
+    const auto xvfb = findOnPath("Xvfb");
+    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
+    const WindowScene scene = windowScene();
+    if (!fs::exists(scene.assets)) GTEST_SKIP() << "no test assets at " << scene.assets;
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
+
+    const fs::path dir = scratchDir("run");
+    {
+        std::ofstream input(dir / "input.txt");
+        input << "# hold up for a few frames\n20 key up down\n26 key up up\n";
+    }
+    const fs::path trace = dir / "trace.jsonl", shot = dir / "shot.png", record = dir / "record.txt";
+    const fs::path log = dir / "log.txt";
+    Child game;
+    ASSERT_TRUE(game.spawn(
+        {gameBinary(), "--assets", scene.assets, "--scene", scene.scene, "--frames", "150", "--seed", "7",
+         "--save", (dir / "progress.db").string(), "--trace", trace.string(), "--input",
+         (dir / "input.txt").string(), "--record", record.string(), "--screenshot", "60:" + shot.string()},
+        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + (dir / "data").string(),
+         "VARKUN_TIMING=1"},
+        log.string()));
+
+    // Real key presses through the X server, when xdotool is there to make them.
+    const auto xdotool = findOnPath("xdotool");
+    Child keys;
+    if (xdotool) {
+        keys.spawn({*xdotool, "search", "--sync", "--name", "^Varkun$", "windowfocus", "--sync", "keydown",
+                    "Down", "keydown", "s", "keyup", "Down", "keyup", "s"},
+                   {"DISPLAY=" + display.display()});
+    }
+    const std::optional<int> code = game.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
+    ASSERT_EQ(*code, 0) << readFile(log);
+
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(vk::readPng(shot.string(), w, h, rgba, error)) << error << "\n" << readFile(log);
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 3; i += 4) {
+        colours.insert(rgba[i] | (rgba[i + 1] << 8) | (rgba[i + 2] << 16));
+    }
+    EXPECT_GE(colours.size(), 2u) << "the screenshot is one flat colour";
+
+    const std::string traced = readFile(trace);
+    EXPECT_NE(traced.find("{\"f\":"), std::string::npos) << "empty trace";
+    if (!scene.keyEffect.empty()) {
+        EXPECT_NE(traced.find(scene.keyEffect), std::string::npos) << traced;
+    }
+
+    if (xdotool && keys.wait(std::chrono::seconds(2)) == 0) {
+        // Down arrow and S both hold "down": one press then one release, never a second press.
+        const std::string recorded = readFile(record);
+        std::istringstream lines(recorded);
+        std::string line;
+        int presses = 0, releases = 0;
+        while (std::getline(lines, line)) {
+            presses += line.find("key down down") != std::string::npos;
+            releases += line.find("key down up") != std::string::npos;
+        }
+        EXPECT_EQ(presses, 1) << recorded;
+        EXPECT_EQ(releases, 1) << recorded;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace

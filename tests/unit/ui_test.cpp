@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/game.hpp"
+#include "engine/core/object.hpp"
+#include "engine/data/field_json.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(Button, ContainsIncludesItsEdges) {
+    vk::Button b;
+    b.size = {4, 2};
+    const vk::Vec2 at{17, -9};
+    const struct {
+        vk::Vec2 point;
+        bool inside;
+    } cases[] = {
+        {{17, -9}, true},       {{15, -9}, true},      {{19, -9}, true},  // left and right edges
+        {{17, -8}, true},       {{17, -10}, true},     {{19, -8}, true},  // top, bottom, a corner
+        {{14.99f, -9}, false},  {{19.01f, -9}, false}, {{17, -7.99f}, false},
+        {{17, -10.01f}, false}, {{-17, 9}, false},  // mirrored: a sign slip in the maths would pass this
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(b.contains(at, c.point), c.inside) << c.point.x << "," << c.point.y;
+    }
+}
+
+// A text's starting value, set by loading, is not a change; setText traces only real changes.
+TEST(Text, TracesOnlyWhenTheTextChanges) {
+    static std::atomic<int> made{0};
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("varkun_ui_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "trace.jsonl").string();
+    std::vector<json> texts;
+    {
+        vk::Trace trace;
+        ASSERT_TRUE(trace.open(path));
+        vk::GameServices services;
+        services.trace = &trace;
+        vk::Game game(services);
+        vk::Object o(game, 5);
+        o.name = "distance bar";
+        o.text = std::make_unique<vk::Text>(o);
+
+        json start = {{"text", "0 m"}};
+        vk::ReferenceResolver resolver;
+        std::vector<vk::AssetError> errors;
+        vk::JsonFieldReader reader(start, "scene.json", "/objects/0/text", resolver, errors);
+        o.text->fields(reader);
+        ASSERT_TRUE(errors.empty());
+        EXPECT_EQ(o.text->text(), "0 m");
+
+        o.text->setText("0 m");
+        o.text->setText("12 m");
+        o.text->setText("12 m");
+        o.text->setText("");
+        trace.open((dir / "rest.jsonl").string());  // flush what was written
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            json j = json::parse(line);
+            if (j["ev"] == "text") texts.push_back(j);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]["obj"], "distance bar");
+    EXPECT_EQ(texts[0]["text"], "12 m");
+    EXPECT_EQ(texts[1]["text"], "");
+}
+
+// Components load through the same reader as behaviours: every key must land in the right field.
+TEST(UiFields, TextAndImageReadFromJson) {
+    vk::Game game{vk::GameServices{}};
+    vk::Object o(game, 1);
+    vk::ReferenceResolver resolver;
+    std::vector<vk::AssetError> errors;
+
+    vk::Text text(o);
+    json t = {{"text", "¿Jugar?"}, {"size", 1.5}, {"color", {1, 0.5, 0}},
+              {"align", "right"},  {"wrap", 12},  {"order", 120}};
+    vk::JsonFieldReader tr(t, "s.json", "/objects/0/text", resolver, errors);
+    text.fields(tr);
+    tr.finish("a text");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].describe());
+    EXPECT_EQ(text.text(), "¿Jugar?");
+    EXPECT_FLOAT_EQ(text.size, 1.5f);
+    EXPECT_EQ(text.color, (vk::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(text.align, vk::TextAlign::Right);
+    EXPECT_FLOAT_EQ(text.wrapWidth, 12.0f);
+    EXPECT_EQ(text.order, 120);
+
+    vk::Image image;
+    json i = {{"picture", "Sky"}, {"size", {40, 22.5}}, {"rect", {0.25, 0, 3, 1}}, {"order", 2}};
+    vk::JsonFieldReader ir(i, "s.json", "/objects/1/image", resolver, errors);
+    image.fields(ir);
+    ir.finish("an image");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].describe());
+    EXPECT_EQ(image.picture, "Sky");
+    EXPECT_FLOAT_EQ(image.size.y, 22.5f);
+    EXPECT_FLOAT_EQ(image.rect.x, 0.25f);
+    EXPECT_FLOAT_EQ(image.rect.y, 0.0f);
+    EXPECT_FLOAT_EQ(image.rect.w, 3.0f);
+    EXPECT_FLOAT_EQ(image.rect.h, 1.0f);
+    EXPECT_EQ(image.order, 2);
+}
+
+TEST(UiFields, AlignNamesRoundTrip) {
+    for (const char* name : {"left", "center", "right"}) {
+        vk::TextAlign a = vk::TextAlign::Center;
+        ASSERT_TRUE(vk::parseTextAlign(name, a)) << name;
+        vk::Game game{vk::GameServices{}};
+        vk::Object o(game, 1);
+        vk::Text text(o);
+        text.align = a;
+        vk::JsonFieldWriter w([](vk::ObjectId) { return std::string(); });
+        text.fields(w);
+        EXPECT_EQ(w.out["align"], name);
+    }
+    vk::TextAlign a = vk::TextAlign::Left;
+    EXPECT_FALSE(vk::parseTextAlign("middle", a));
+    EXPECT_EQ(a, vk::TextAlign::Left);
+}
+
+}  // namespace
