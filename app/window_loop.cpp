@@ -29,8 +29,8 @@ bool WindowLoop::tick() {
             paused_ = true;
             platform_.setAudioPaused(true);
         }
-        // Keep the last picture on screen, at a gentle pace.
-        present();
+        // Keep the last picture in an unfocused window, at a gentle pace.
+        if (!platform_.minimized()) present();
         platform_.sleep(1.0 / 30.0);
         return true;
     }

@@ -1,5 +1,7 @@
 // Rendering our clips: the 60-second benchmark score must render in well under a second, so a
 // windowed start can render every clip before its first frame.
+#include "engine/sound/synth.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,12 +12,12 @@
 
 #include "engine/data/asset_error.hpp"
 #include "engine/sound/clip_library.hpp"
-#include "engine/sound/synth.hpp"
 
 namespace {
 
 std::string fixture(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "sounds" / name;
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "sounds" / name;
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -41,9 +43,15 @@ void renderFixture(benchmark::State& state, const std::string& name) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(samples));
 }
 
-void RenderScore60(benchmark::State& state) { renderFixture(state, "score60.song"); }
-void RenderLoop30(benchmark::State& state) { renderFixture(state, "example.song"); }
-void RenderEffect(benchmark::State& state) { renderFixture(state, "example.sfx"); }
+void RenderScore60(benchmark::State& state) {
+    renderFixture(state, "score60.song");
+}
+void RenderLoop30(benchmark::State& state) {
+    renderFixture(state, "example.song");
+}
+void RenderEffect(benchmark::State& state) {
+    renderFixture(state, "example.sfx");
+}
 
 void ParseScore60(benchmark::State& state) {
     const std::string text = fixture("score60.song");

@@ -92,15 +92,24 @@ Object& Game::build(const ObjectSpec& spec) {
     return o;
 }
 
-// Components and behaviour fields, once every object they may refer to exists.
-void Game::applyFields(Object& o, const ObjectSpec& spec) {
-    std::vector<AssetError> errors;
+ReferenceResolver Game::liveResolver() const {
     ReferenceResolver resolver;
     resolver.object = [this](const std::string& n, bool needText) -> ObjectId {
         Object* target = find(n);
         if (!target || (needText && !target->text)) return 0;
         return target->id();
     };
+    return resolver;
+}
+
+// A reference that does not resolve at run time (its object is gone) is a scene fault, not a crash.
+static void reportBuildErrors(const std::vector<AssetError>& errors) {
+    for (const auto& e : errors) std::fprintf(stderr, "varkun: %s\n", e.describe().c_str());
+}
+
+void Game::applyComponents(Object& o, const ObjectSpec& spec) {
+    std::vector<AssetError> errors;
+    ReferenceResolver resolver = liveResolver();
     auto apply = [&](const std::optional<nlohmann::json>& j, const char* key, auto& component) {
         JsonFieldReader reader(*j, spec.file, spec.pointer + "/" + key, resolver, errors);
         component.fields(reader);
@@ -135,17 +144,26 @@ void Game::applyFields(Object& o, const ObjectSpec& spec) {
         apply(spec.image, "image", *o.image);
     }
     if (spec.button) o.button = std::make_unique<Button>(*spec.button);
-    for (const auto& bs : spec.behaviours) {
+    if (o.body || !o.colliders.empty()) physics_->add(o);
+    reportBuildErrors(errors);
+}
+
+// Behaviour fields come once every object of the scene has its components, so that a reference
+// may name any of them.
+void Game::applyBehaviours(Object& o, const ObjectSpec& spec) {
+    std::vector<AssetError> errors;
+    ReferenceResolver resolver = liveResolver();
+    for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
+        const auto& bs = spec.behaviours[i];
         auto b = bs.type->make();
         b->attach(o, *bs.type);
-        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours", resolver, errors);
+        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
+                               resolver, errors);
         b->fields(reader);
         pendingStarts_.push_back(b.get());
         o.behaviours.push_back(std::move(b));
     }
-    if (o.body || !o.colliders.empty()) physics_->add(o);
-    // A reference that no longer resolves (its object is gone) is a scene fault, not a crash.
-    for (const auto& e : errors) std::fprintf(stderr, "varkun: %s\n", e.describe().c_str());
+    reportBuildErrors(errors);
 }
 
 Object* Game::instantiate(const std::string& templateName, Vec3 position, float rotation) {
@@ -157,7 +175,8 @@ Object* Game::instantiate(const std::string& templateName, Vec3 position, float 
     Object& o = build(*spec);
     o.position_ = position;
     o.rotation_ = rotation;
-    applyFields(o, *spec);
+    applyComponents(o, *spec);
+    applyBehaviours(o, *spec);
     if (trace_->enabled()) trace_->spawn(o.id(), o.name, templateName, position.x, position.y);
     return &o;
 }
@@ -179,10 +198,11 @@ void Game::buildScene(const std::string& name) {
         return;
     }
     // Everything but the persistent objects goes, with its pending calls.
-    for (auto& o : objects_)
-        if (!o->persistent) o->destroyed_ = true;
-    for (auto& o : objects_)
-        if (o->destroyed_ && o->sound) audio_->stop(o->id());
+    for (auto& o : objects_) {
+        if (o->persistent) continue;
+        o->destroyed_ = true;
+        anyDestroyed_ = true;
+    }
     removeDestroyed();
     scene_ = name;
     trace_->setFrame(frame_, scene_);
@@ -193,11 +213,13 @@ void Game::buildScene(const std::string& name) {
         if (spec.persistent && find(spec.name) && find(spec.name)->persistent) continue;
         built.emplace_back(&build(spec), &spec);
     }
-    for (auto& [o, spec] : built) applyFields(*o, *spec);
+    for (auto& [o, spec] : built) applyComponents(*o, *spec);
+    for (auto& [o, spec] : built) applyBehaviours(*o, *spec);
 }
 
 void Game::removeObject(Object& o) {
     physics_->remove(o);
+    if (o.sound) audio_->stop(o.id());
     if (trace_->enabled()) trace_->destroy(o.id(), o.name);
 }
 

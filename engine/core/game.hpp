@@ -21,6 +21,7 @@ class BehaviourRegistry;
 class PhysicsWorld;
 class Store;
 struct ObjectSpec;
+struct ReferenceResolver;
 
 struct GameServices {
     Assets* assets = nullptr;
@@ -91,7 +92,9 @@ private:
     };
 
     Object& build(const ObjectSpec& spec);
-    void applyFields(Object& object, const ObjectSpec& spec);
+    void applyComponents(Object& object, const ObjectSpec& spec);
+    void applyBehaviours(Object& object, const ObjectSpec& spec);
+    ReferenceResolver liveResolver() const;
     void buildScene(const std::string& name);
     void removeObject(Object& object);
     void runStarts();

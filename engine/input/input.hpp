@@ -60,8 +60,11 @@ public:
 private:
     struct TrackedTouch {
         Touch touch;
-        bool reportedThisFrame = false;
+        // An end that came in the frame the touch began waits one frame, so the began is seen.
+        std::optional<TouchPhase> pendingEnd;
+        float endX = 0, endY = 0;
     };
+    TrackedTouch* live(std::int32_t id);
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> down_{};
     std::vector<TrackedTouch> touches_;

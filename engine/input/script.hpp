@@ -2,7 +2,9 @@
 // Scripted input, one action a line ('#' starts a comment):
 //   F key NAME down | F key NAME up | F touch ID PHASE X [Y] | F screen W H | F press OBJECT
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +48,10 @@ public:
     ~InputRecorder();
 
 private:
-    std::FILE* out_ = nullptr;
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Close> out_;
 };
 
 std::string formatAction(std::int64_t frame, const InputAction& action);

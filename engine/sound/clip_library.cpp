@@ -28,9 +28,10 @@ std::uint64_t fnv1a(std::uint64_t h, const void* data, std::size_t size) {
 
 std::uint64_t descriptionHash(ClipDescription::Kind kind, const std::string& text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
-    const unsigned char head[] = {static_cast<unsigned char>(kSynthVersion & 0xff),
-                                  static_cast<unsigned char>((kSynthVersion >> 8) & 0xff),
-                                  static_cast<unsigned char>(kind == ClipDescription::Kind::Score ? 's' : 'e')};
+    const unsigned char head[] = {
+        static_cast<unsigned char>(kSynthVersion & 0xff),
+        static_cast<unsigned char>((kSynthVersion >> 8) & 0xff),
+        static_cast<unsigned char>(kind == ClipDescription::Kind::Score ? 's' : 'e')};
     h = fnv1a(h, head, sizeof head);
     return fnv1a(h, text.data(), text.size());
 }
@@ -51,7 +52,8 @@ bool readCache(const std::string& path, std::size_t expected, Pcm& out) {
     out.samples.resize(expected);
     const unsigned char* p = bytes.data() + kMagicSize + 8;
     for (std::size_t i = 0; i < expected; ++i)
-        out.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+        out.samples[i] =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
     return true;
 }
 
@@ -109,7 +111,9 @@ bool ClipLibrary::add(const std::string& name, const std::string& text, const st
     return true;
 }
 
-bool ClipLibrary::has(const std::string& name) const { return clips_.count(name) != 0; }
+bool ClipLibrary::has(const std::string& name) const {
+    return clips_.count(name) != 0;
+}
 
 double ClipLibrary::length(const std::string& name) const {
     auto it = clips_.find(name);

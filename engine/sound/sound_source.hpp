@@ -18,8 +18,8 @@ public:
     bool loop = false;
     bool playOnStart = false;
 
-    void play();                          // restarts `clip`; traces "sound" mode "play"
-    void playOneShot(const ClipRef& c);   // traces "sound" mode "oneshot"
+    void play();                         // restarts `clip`; traces "sound" mode "play"
+    void playOneShot(const ClipRef& c);  // traces "sound" mode "oneshot"
     void stop();
     // Length of `clip` in seconds, exact (0 when there is no clip).
     double clipLength() const;

@@ -137,6 +137,7 @@ struct NumberKey {
 };
 
 constexpr double kMaxSeconds = 60.0;
+constexpr double kMaxSongSeconds = 600.0;
 
 const NumberKey kNumberKeys[] = {
     {"freq", 0.0, 20000.0, true, [](Tone& t) -> double& { return t.freq; }},
@@ -194,7 +195,8 @@ bool setToneNumber(const NumberKey& k, std::string_view value, Tone& tone, int l
     }
     bool low = k.minExcluded ? v <= k.min : v < k.min;
     if (low || v > k.max) {
-        errors.at(line, std::string("expected ") + rangeText(k) + " for " + k.name + ", got " + quoted(value));
+        errors.at(line,
+                  std::string("expected ") + rangeText(k) + " for " + k.name + ", got " + quoted(value));
         return false;
     }
     k.field(tone) = v;
@@ -219,7 +221,9 @@ class SeenKeys {
 public:
     bool first(const std::string& key, int line, Errors& errors) {
         auto [it, inserted] = seen_.emplace(key, line);
-        if (!inserted) errors.at(line, key + " is set twice in this block (first on line " + std::to_string(it->second) + ")");
+        if (!inserted)
+            errors.at(line,
+                      key + " is set twice in this block (first on line " + std::to_string(it->second) + ")");
         return inserted;
     }
     void clear() { seen_.clear(); }
@@ -320,7 +324,9 @@ struct Noise {
     }
 };
 
-std::uint32_t seedFor(std::size_t index) { return 0x9e3779b9u * static_cast<std::uint32_t>(index + 1) ^ 0x85ebca6bu; }
+std::uint32_t seedFor(std::size_t index) {
+    return 0x9e3779b9u * static_cast<std::uint32_t>(index + 1) ^ 0x85ebca6bu;
+}
 
 struct Oscillator {
     double phase = 0.0;
@@ -355,7 +361,9 @@ struct Oscillator {
     }
 };
 
-double filterCoefficient(double cutoff) { return cutoff <= 0.0 ? 0.0 : 1.0 - std::exp(-kTwoPi * cutoff / kRate); }
+double filterCoefficient(double cutoff) {
+    return cutoff <= 0.0 ? 0.0 : 1.0 - std::exp(-kTwoPi * cutoff / kRate);
+}
 
 // One-pole low-pass and high-pass, enough to darken or thin a wave.
 struct Filter {
@@ -363,7 +371,8 @@ struct Filter {
     double highA = 0.0;
     double low = 0.0;
     double highLow = 0.0;
-    Filter(double lowpass, double highpass) : lowA(filterCoefficient(lowpass)), highA(filterCoefficient(highpass)) {}
+    Filter(double lowpass, double highpass)
+        : lowA(filterCoefficient(lowpass)), highA(filterCoefficient(highpass)) {}
     double apply(double x) {
         if (lowA > 0.0) {
             low += lowA * (x - low);
@@ -400,7 +409,8 @@ void renderEffect(const ClipDescription& clip, std::vector<double>& mix) {
         const Tone& tone = clip.layers[i];
         Envelope env = tone.env;
         const double length = env.length();
-        const std::size_t count = std::min<std::size_t>(total, static_cast<std::size_t>(std::llround(length * kRate)));
+        const std::size_t count =
+            std::min<std::size_t>(total, static_cast<std::size_t>(std::llround(length * kRate)));
         if (count == 0) continue;
         Noise noise(seedFor(i));
         Oscillator osc;
@@ -458,14 +468,16 @@ void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double v
             case Drum::Kick: {
                 // A sine whose pitch drops fast, with a short noise click on top.
                 const double freq = 48.0 + 112.0 * std::exp(-t / 0.025);
-                x = std::sin(kTwoPi * phase) * std::exp(-t / 0.09) + click.apply(noise.next()) * std::exp(-t / 0.004) * 0.5;
+                x = std::sin(kTwoPi * phase) * std::exp(-t / 0.09) +
+                    click.apply(noise.next()) * std::exp(-t / 0.004) * 0.5;
                 phase += freq / kRate;
                 phase -= std::floor(phase);
                 break;
             }
             case Drum::Snare: {
                 const double body = 1.0 - 4.0 * std::abs(phase - 0.5);
-                x = bright.apply(noise.next()) * std::exp(-t / 0.05) * 0.9 + body * std::exp(-t / 0.03) * 0.45;
+                x = bright.apply(noise.next()) * std::exp(-t / 0.05) * 0.9 +
+                    body * std::exp(-t / 0.03) * 0.45;
                 phase += 185.0 / kRate;
                 phase -= std::floor(phase);
                 break;
@@ -504,8 +516,9 @@ void renderNote(const Voice& voice, const Note& note, double freq, double scale,
     for (std::size_t s = start; s < end; ++s) {
         const std::size_t k = s - start;
         const double t = static_cast<double>(k) / kRate;
-        const double level = k < gate ? envelopeAt(env, t)
-                                      : gateLevel * (1.0 - static_cast<double>(k - gate) / static_cast<double>(releaseCount));
+        const double level =
+            k < gate ? envelopeAt(env, t)
+                     : gateLevel * (1.0 - static_cast<double>(k - gate) / static_cast<double>(releaseCount));
         const double x = filter.apply(osc.step(tone.wave, freq * vibratoFactor(tone, t), tone.duty));
         mix[s] += x * level * scale;
     }
@@ -542,14 +555,28 @@ double softClip(double x) {
 
 // ---- Beats -----------------------------------------------------------------------------------
 
+// Checked: lengths with ever finer fractions could outgrow 64 bits; the parser reports that.
 Beats& Beats::operator+=(Beats other) {
-    *this = normalised(num * other.den + other.num * den, den * other.den);
+    std::int64_t a = 0, b = 0, n = 0, d = 0;
+    if (overflow || other.overflow || __builtin_mul_overflow(num, other.den, &a) ||
+        __builtin_mul_overflow(other.num, den, &b) || __builtin_add_overflow(a, b, &n) ||
+        __builtin_mul_overflow(den, other.den, &d)) {
+        *this = Beats{0, 1, true};
+        return *this;
+    }
+    *this = normalised(n, d);
     return *this;
 }
 
-Beats Beats::operator*(std::int64_t times) const { return normalised(num * times, den); }
+Beats Beats::operator*(std::int64_t times) const {
+    std::int64_t n = 0;
+    if (overflow || __builtin_mul_overflow(num, times, &n)) return Beats{0, 1, true};
+    return normalised(n, den);
+}
 
-bool Beats::operator<(const Beats& other) const { return num * other.den < other.num * den; }
+bool Beats::operator<(const Beats& other) const {
+    return static_cast<long double>(num) * other.den < static_cast<long double>(other.num) * den;
+}
 
 // ---- descriptions ----------------------------------------------------------------------------
 
@@ -595,7 +622,10 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
     clip.layers.push_back(Tone{});
     std::vector<int> layerLines{0};
     SeenKeys seen;
-    for (const Line& line : splitLines(text)) {
+    const std::vector<Line> lines = splitLines(text);
+    // An empty file would otherwise pass as the default beep.
+    if (lines.empty()) err.at(1, "empty description (expected key = value lines, such as wave = square)");
+    for (const Line& line : lines) {
         if (line.text == "layer") {
             clip.layers.push_back(clip.layers.front());  // a layer starts as a copy of the main block
             layerLines.push_back(line.number);
@@ -611,13 +641,15 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
         Tone& tone = clip.layers.back();
         if (kv.key == "wave") {
             if (!parseWave(kv.value, tone.wave))
-                err.at(line.number, "unknown wave " + quoted(kv.value) + " (expected square, saw, triangle, sine or noise)");
+                err.at(line.number, "unknown wave " + quoted(kv.value) +
+                                        " (expected square, saw, triangle, sine or noise)");
         } else if (const NumberKey* k = findNumberKey(kv.key)) {
             setToneNumber(*k, kv.value, tone, line.number, err);
         } else {
-            err.at(line.number, "unknown key " + quoted(kv.key) +
-                                    " (expected wave, freq, freqEnd, duty, attack, decay, sustain, hold, release, "
-                                    "vibratoDepth, vibratoRate, volume, lowpass, highpass or layer)");
+            err.at(line.number,
+                   "unknown key " + quoted(kv.key) +
+                       " (expected wave, freq, freqEnd, duty, attack, decay, sustain, hold, release, "
+                       "vibratoDepth, vibratoRate, volume, lowpass, highpass or layer)");
         }
     }
     const double length = clip.layers.front().env.length();
@@ -625,7 +657,8 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
         const double l = clip.layers[i].env.length();
         if (l > length + 1e-12)
             err.at(layerLines[i], "this layer lasts " + std::to_string(l) + " s, longer than the clip's " +
-                                      std::to_string(length) + " s (attack + decay + hold + release of the main block)");
+                                      std::to_string(length) +
+                                      " s (attack + decay + hold + release of the main block)");
     }
     if (err.count() > 0) return false;
     out = std::move(clip);
@@ -646,14 +679,18 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
     std::map<std::string, std::size_t> byName;
     int current = -1;  // the instrument block being read
     int tempoLine = 0, barLine = 0;
+    const std::string tooFine =
+        "these lengths do not add up exactly (use simpler fractions, such as 1/8 or 1/12)";
 
     for (const Line& line : splitLines(text)) {
         const std::size_t colon = line.text.find(':');
         const std::size_t eq = line.text.find('=');
-        if (line.text.rfind("instrument", 0) == 0 && (line.text.size() == 10 || line.text[10] == ' ' || line.text[10] == '\t')) {
+        if (line.text.rfind("instrument", 0) == 0 &&
+            (line.text.size() == 10 || line.text[10] == ' ' || line.text[10] == '\t')) {
             std::string name(trim(std::string_view(line.text).substr(10)));
             if (!validName(name)) {
-                err.at(line.number, "expected instrument NAME (letters, digits, _ or -), got " + quoted(line.text));
+                err.at(line.number,
+                       "expected instrument NAME (letters, digits, _ or -), got " + quoted(line.text));
                 current = -1;
                 continue;
             }
@@ -675,24 +712,28 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             if (kv.key == "tempo" || kv.key == "bar") {
                 int& seenLine = kv.key == "tempo" ? tempoLine : barLine;
                 if (seenLine) {
-                    err.at(line.number, kv.key + " is set twice (first on line " + std::to_string(seenLine) + ")");
+                    err.at(line.number,
+                           kv.key + " is set twice (first on line " + std::to_string(seenLine) + ")");
                     continue;
                 }
                 seenLine = line.number;
                 double v = 0.0;
                 if (kv.key == "tempo") {
                     if (!parseNumber(kv.value, v) || v < 20.0 || v > 400.0)
-                        err.at(line.number, "expected a tempo in beats per minute from 20 to 400, got " + quoted(kv.value));
+                        err.at(line.number, "expected a tempo in beats per minute from 20 to 400, got " +
+                                                quoted(kv.value));
                     else
                         clip.tempo = v;
                 } else if (!parseRational(kv.value, bar) || bar.num <= 0) {
-                    err.at(line.number, "expected the beats of a bar (such as 4 or 3), got " + quoted(kv.value));
+                    err.at(line.number,
+                           "expected the beats of a bar (such as 4 or 3), got " + quoted(kv.value));
                     bar = {};
                 }
                 continue;
             }
             if (current < 0) {
-                err.at(line.number, "unknown key " + quoted(kv.key) + " (expected tempo, bar or instrument NAME)");
+                err.at(line.number,
+                       "unknown key " + quoted(kv.key) + " (expected tempo, bar or instrument NAME)");
                 continue;
             }
             Voice& voice = clip.voices[static_cast<std::size_t>(current)];
@@ -707,16 +748,18 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             }
             const NumberKey* k = findNumberKey(kv.key);
             if (!k || kv.key == "freq" || kv.key == "freqEnd" || kv.key == "hold") {
-                err.at(line.number, "unknown instrument key " + quoted(kv.key) +
-                                        " (expected wave, duty, attack, decay, sustain, release, vibratoDepth, "
-                                        "vibratoRate, volume, lowpass or highpass)");
+                err.at(line.number,
+                       "unknown instrument key " + quoted(kv.key) +
+                           " (expected wave, duty, attack, decay, sustain, release, vibratoDepth, "
+                           "vibratoRate, volume, lowpass or highpass)");
                 continue;
             }
             setToneNumber(*k, kv.value, voice.tone, line.number, err);
             continue;
         }
         if (colon == std::string::npos) {
-            err.at(line.number, "expected key = value, instrument NAME or NAME: notes, got " + quoted(line.text));
+            err.at(line.number,
+                   "expected key = value, instrument NAME or NAME: notes, got " + quoted(line.text));
             continue;
         }
 
@@ -734,7 +777,8 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
         }
         auto found = byName.find(head[0]);
         if (found == byName.end()) {
-            err.at(line.number, "no instrument " + quoted(head[0]) + " above this line (expected instrument " + head[0] + ")");
+            err.at(line.number, "no instrument " + quoted(head[0]) +
+                                    " above this line (expected instrument " + head[0] + ")");
             continue;
         }
         Voice& voice = clip.voices[found->second];
@@ -747,8 +791,8 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
         auto checkBar = [&](Beats& beats) {
             const bool fits = bar.num == 0 || beats.num == 0 || beats == bar;
             if (!fits)
-                err.at(line.number, "this bar has " + beatsText(beats) + " beats, expected " + beatsText(bar) +
-                                        " (bar = " + beatsText(bar) + ")");
+                err.at(line.number, "this bar has " + beatsText(beats) + " beats, expected " +
+                                        beatsText(bar) + " (bar = " + beatsText(bar) + ")");
             beats = {};
             return fits;
         };
@@ -772,7 +816,8 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
                     if (voice.drums) {
                         Drum d{};
                         if (!parseDrum(part, d)) {
-                            err.at(line.number, "unknown drum " + quoted(part) + " (expected kick, snare, hat, openhat or R)");
+                            err.at(line.number, "unknown drum " + quoted(part) +
+                                                    " (expected kick, snare, hat, openhat or R)");
                             ok = false;
                             break;
                         }
@@ -781,7 +826,8 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
                         double hz = 0.0;
                         if (!noteFrequency(std::string(part), hz)) {
                             err.at(line.number, "bad note " + quoted(part) +
-                                                    " (expected a note such as C4, F#3 or Bb5, a chord such as C4+E4+G4, R or ~)");
+                                                    " (expected a note such as C4, F#3 or Bb5, a chord such "
+                                                    "as C4+E4+G4, R or ~)");
                             ok = false;
                             break;
                         }
@@ -793,9 +839,10 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             Beats length = state.lastLength;
             if (i + 1 < tokens.size() && looksLikeLength(tokens[i + 1])) {
                 if (!parseLength(tokens[i + 1], length)) {
-                    err.at(line.number, "bad length " + quoted(tokens[i + 1]) +
-                                            " (expected a note value such as 1/4, 3/8 or 1, beats such as 2b, or ties "
-                                            "such as 1/2+1/8)");
+                    err.at(line.number,
+                           "bad length " + quoted(tokens[i + 1]) +
+                               " (expected a note value such as 1/4, 3/8 or 1, beats such as 2b, or ties "
+                               "such as 1/2+1/8)");
                     ok = false;
                     break;
                 }
@@ -803,7 +850,7 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             }
             state.lastLength = length;
             if (tie) {
-                Note* previous = !notes.empty() ? &notes.back()
+                Note* previous = !notes.empty()                         ? &notes.back()
                                  : (times == 1 && !voice.notes.empty()) ? &voice.notes.back()
                                                                         : nullptr;
                 if (!previous) {
@@ -812,12 +859,21 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
                     break;
                 }
                 previous->length += length;
+                if (previous->length.overflow) {
+                    err.at(line.number, tooFine);
+                    ok = false;
+                    break;
+                }
             } else {
                 note.length = length;
                 notes.push_back(std::move(note));
             }
             cursor += length;
             sinceBar += length;
+            if (cursor.overflow || sinceBar.overflow) {
+                err.at(line.number, tooFine);
+                ok = false;
+            }
         }
         if (ok) ok = checkBar(sinceBar);
         if (!ok) continue;
@@ -830,7 +886,14 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             }
         }
         voice.total += cursor * times;
+        if (voice.total.overflow) {
+            err.at(line.number, tooFine);
+            voice.total = {};
+        }
     }
+    if (err.count() == 0 && clip.seconds() > kMaxSongSeconds)
+        err.at(1, "the song lasts " + std::to_string(clip.seconds()) + " s, more than the " +
+                      std::to_string(static_cast<int>(kMaxSongSeconds)) + " s a song may last");
     if (tempoLine == 0) err.at(1, "missing tempo (expected tempo = beats per minute, such as tempo = 120)");
     if (err.count() == 0) {
         bool any = false;

@@ -18,6 +18,7 @@ enum class Drum : std::int32_t { Kick, Snare, Hat, OpenHat };
 struct Beats {
     std::int64_t num = 0;
     std::int64_t den = 1;
+    bool overflow = false;  // set when a sum or product no longer fits; stays set
     Beats& operator+=(Beats other);
     Beats operator*(std::int64_t times) const;
     bool operator==(const Beats&) const = default;

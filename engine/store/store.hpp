@@ -1,5 +1,6 @@
 #pragma once
 // The persistent integer store: key -> signed 32-bit value; absent keys read 0.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,13 @@ public:
     static std::unique_ptr<SqliteStore> open(const std::string& path, std::string& notice);
     ~SqliteStore() override;
 
+    // Why the last commit failed (empty after a good one).
+    const std::string& lastError() const { return lastError_; }
+
+    // Test hook: called inside a commit's transaction after each row is written, so a test can
+    // stop the process half-way through one.
+    std::function<void(std::size_t rowsWritten)> afterRowWritten;
+
 protected:
     bool writeBatch(const std::unordered_map<std::string, std::int32_t>& changes) override;
 
@@ -55,6 +63,7 @@ private:
     SqliteStore() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::string lastError_;
 };
 
 }  // namespace vk

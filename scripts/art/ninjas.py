@@ -51,7 +51,7 @@ SKINS = {
         },
         prop=dict(hrx=4.6, hry=4.2, neck=3.6, torso=6.0, torso_r=4.0, thigh=4.4, shin=4.2, leg_r=2.2,
                   upper=3.8, fore=3.4, arm_r=1.9, foot=2.4, foot_r=1.4, hand_r=1.9),
-        arms="pump", lean=12,
+        arms="pump", lean=12, run_x=9.5,
     ),
     "Tulvane": dict(
         idle="TulvaneIdle",
@@ -275,12 +275,12 @@ def build(skin_name, pose):
 
     if skin_name == "Ozzrek":
         def straw(u, v):
-            if v < 2.6:
+            if v < 2.5:
                 return ("hat", 2)
             if u < -0.5 and v > 3.0:
                 return ("hat", 0)
             return ("hat", 1)
-        hat = Poly(headW, hdeg, [(-9.0, 2.2), (-1.5, 7.6), (1.5, 7.6), (9.6, 2.2), (8.8, 1.4), (-8.4, 1.4)], straw)
+        hat = Poly(headW, hdeg, [(-9.6, 2.5), (-1.0, 7.0), (1.0, 7.0), (10.0, 2.5), (9.4, 1.7), (-9.0, 1.7)], straw)
         groups.append(Group([hat]))
     if skin_name == "Tulvane":
         a = add(add(shoulderW, UW, 0.9), FW, -2.6)
@@ -336,7 +336,7 @@ def idle_poses(skin):
     breath = [0.0, 0.45, 0.9, 0.45]
     for i in range(4):
         b = breath[i]
-        out.append(dict(hip=(11.5, 13), t=4, lf=(24, 2), lb=(-18, -12), af=(18 + 3 * b, 75 + 4 * b),
+        out.append(dict(hip=(11.0 if skin == "Ozzrek" else 11.5, 13), t=4, lf=(24, 2), lb=(-18, -12), af=(18 + 3 * b, 75 + 4 * b),
                         ab=(-12 + 2 * b, 25), breath=b, wind=0.22, phase=i * 1.5, h=-2 * b))
     return out
 
@@ -361,7 +361,7 @@ def run_poses(skin):
             s = math.sin(ph)
             af = (6 - 42 * s, 6 - 42 * s + 85)
             ab = (6 + 42 * s, 6 + 42 * s + 85)
-        out.append(dict(hip=(10.5, 13), t=sk["lean"], lf=lf, lb=lb, af=af, ab=ab, wind=1.0, phase=i * 1.05,
+        out.append(dict(hip=(sk.get("run_x", 10.5), 13), t=sk["lean"], lf=lf, lb=lb, af=af, ab=ab, wind=1.0, phase=i * 1.05,
                         h=4))
     return out
 

@@ -15,15 +15,15 @@ using testing_support::readTrace;
 using testing_support::runVarkun;
 using testing_support::sourcePath;
 
-struct Run {
+struct SceneRun {
     std::filesystem::path dir;
     std::vector<nlohmann::json> trace;
     int code = -1;
     std::string log;
 };
 
-Run runComponents(const std::string& script, int frames = 150) {
-    Run r;
+SceneRun runComponents(const std::string& script, int frames = 150) {
+    SceneRun r;
     static int n = 0;
     r.dir = std::filesystem::temp_directory_path() / ("varkun-components-" + std::to_string(::getpid()) + "-" +
                                                       std::to_string(n++));
@@ -58,7 +58,7 @@ int frameAfterFalling(double distance) {
 }
 
 TEST(ComponentScene, TraceShowsEveryComponentInTheExpectedFrames) {
-    Run r = runComponents("30 press skinButton\n");
+    SceneRun r = runComponents("30 press skinButton\n");
     ASSERT_EQ(r.code, 0) << r.log;
 
     auto anim = first(r.trace, {{"ev", "anim"}, {"obj", "lamp"}, {"state", "blink"}});
@@ -92,20 +92,20 @@ TEST(ComponentScene, TraceShowsEveryComponentInTheExpectedFrames) {
 TEST(ComponentScene, AClickPressesOnlyWhenItBeginsAndEndsInsideTheButton) {
     // The button is 4 x 1.5 units around (10, -4); at 1280 x 720 a unit is 32 pixels, so its
     // centre is at pixel (960, 488).
-    Run inside = runComponents("20 touch 1 began 960 488\n22 touch 1 ended 965 490\n", 40);
+    SceneRun inside = runComponents("20 touch 1 began 960 488\n22 touch 1 ended 965 490\n", 40);
     ASSERT_EQ(inside.code, 0) << inside.log;
     auto press = first(inside.trace, {{"ev", "call"}, {"name", "SelectSkin"}});
     ASSERT_FALSE(press.is_null());
     EXPECT_EQ(press["f"], 22);
 
-    Run outside = runComponents("20 touch 1 began 960 488\n22 touch 1 ended 200 100\n", 40);
+    SceneRun outside = runComponents("20 touch 1 began 960 488\n22 touch 1 ended 200 100\n", 40);
     ASSERT_EQ(outside.code, 0) << outside.log;
     EXPECT_TRUE(first(outside.trace, {{"ev", "call"}, {"name", "SelectSkin"}}).is_null());
 }
 
 TEST(ComponentScene, SameSeedAndInputGiveTheSameTrace) {
-    Run a = runComponents("30 press skinButton\n", 90);
-    Run b = runComponents("30 press skinButton\n", 90);
+    SceneRun a = runComponents("30 press skinButton\n", 90);
+    SceneRun b = runComponents("30 press skinButton\n", 90);
     ASSERT_EQ(a.code, 0);
     EXPECT_EQ(testing_support::readFile((a.dir / "t.jsonl").string()),
               testing_support::readFile((b.dir / "t.jsonl").string()));

@@ -24,6 +24,7 @@
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/draw_list.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
 
 extern char** environ;
 
@@ -289,48 +290,71 @@ std::string gameBinary() {
     return VARKUN_BINARY;
 }
 
-// The scene the window test plays, and the trace line that shows the scripted key's effect.
-struct WindowScene {
-    std::string assets;
-    std::string scene;
-    std::string keyEffect;
-};
+// The engine's component scene: a pressable button (world (10, -4)) that stores skin 3.
+const char* const kButtonEffect = "\"ev\":\"store\",\"key\":\"skinSaved\",\"value\":3";
 
-WindowScene windowScene() {
-    return WindowScene{std::string(VARKUN_SOURCE_DIR) + "/tests/fixtures/components", "components", ""};
+int countLines(const std::string& text, const std::string& needle) {
+    std::istringstream lines(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) n += line.find(needle) != std::string::npos;
+    return n;
 }
 
-TEST(SdlWindow, PlaysInAWindowWithKeysScreenshotAndTrace) {
+// The position on the first recorded line that holds `prefix`.
+std::optional<vk::Vec2> touchAt(const std::string& recorded, const std::string& prefix) {
+    std::istringstream lines(recorded);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(prefix);
+        if (at == std::string::npos) continue;
+        std::istringstream rest(line.substr(at + prefix.size()));
+        vk::Vec2 p;
+        if (rest >> p.x >> p.y) return p;
+    }
+    return std::nullopt;
+}
+
+TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     const auto xvfb = findOnPath("Xvfb");
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
-    const WindowScene scene = windowScene();
-    if (!fs::exists(scene.assets)) GTEST_SKIP() << "no test assets at " << scene.assets;
+    const std::string assets = std::string(VARKUN_SOURCE_DIR) + "/tests/fixtures/components";
+    if (!fs::exists(assets)) GTEST_SKIP() << "no test assets at " << assets;
 
+    // Larger than the window, so the window keeps its 1280 x 720 pixels.
     VirtualDisplay display;
     ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
+    const int windowW = 1280, windowH = 720;
+    const vk::Vec2 button = vk::Camera::worldToScreen(vk::Vec2{10.0f, -4.0f}, windowW, windowH);
+    const std::string bx = std::to_string(static_cast<int>(button.x)),
+                      by = std::to_string(static_cast<int>(button.y));
 
+    // Real clicks and keys through the X server when xdotool is there to make them; otherwise
+    // the same click as a scripted touch.
+    const auto xdotool = findOnPath("xdotool");
     const fs::path dir = scratchDir("run");
     {
         std::ofstream input(dir / "input.txt");
-        input << "# hold up for a few frames\n20 key up down\n26 key up up\n";
+        if (!xdotool)
+            input << "30 touch 7 began " << bx << " " << by << "\n35 touch 7 ended " << bx << " " << by
+                  << "\n";
     }
     const fs::path trace = dir / "trace.jsonl", shot = dir / "shot.png", record = dir / "record.txt";
     const fs::path log = dir / "log.txt";
     Child game;
     ASSERT_TRUE(game.spawn(
-        {gameBinary(), "--assets", scene.assets, "--scene", scene.scene, "--frames", "150", "--seed", "7",
+        {gameBinary(), "--assets", assets, "--scene", "components", "--frames", "120", "--seed", "7",
          "--save", (dir / "progress.db").string(), "--trace", trace.string(), "--input",
          (dir / "input.txt").string(), "--record", record.string(), "--screenshot", "60:" + shot.string()},
-        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + (dir / "data").string(),
-         "VARKUN_TIMING=1"},
+        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + (dir / "data").string()},
         log.string()));
-
-    // Real key presses through the X server, when xdotool is there to make them.
-    const auto xdotool = findOnPath("xdotool");
-    Child keys;
+    Child user;
     if (xdotool) {
-        keys.spawn({*xdotool, "search", "--sync", "--name", "^Varkun$", "windowfocus", "--sync", "keydown",
-                    "Down", "keydown", "s", "keyup", "Down", "keyup", "s"},
+        // Down arrow and S overlap: both hold "down", which must go down once and up once.
+        user.spawn({*xdotool,    "search",   "--sync",  "--name", "^Varkun$", "windowfocus", "--sync",
+                    "mousemove", "--window", "%1",      bx,       by,         "mousedown",   "1",
+                    "sleep",     "0.1",      "mouseup", "1",      "keydown",  "Down",        "keydown",
+                    "s",         "keyup",    "Down",    "keyup",  "s"},
                    {"DISPLAY=" + display.display()});
     }
     const std::optional<int> code = game.wait(std::chrono::seconds(20));
@@ -348,25 +372,70 @@ TEST(SdlWindow, PlaysInAWindowWithKeysScreenshotAndTrace) {
     EXPECT_GE(colours.size(), 2u) << "the screenshot is one flat colour";
 
     const std::string traced = readFile(trace);
-    EXPECT_NE(traced.find("{\"f\":"), std::string::npos) << "empty trace";
-    if (!scene.keyEffect.empty()) {
-        EXPECT_NE(traced.find(scene.keyEffect), std::string::npos) << traced;
-    }
+    EXPECT_EQ(countLines(traced, kButtonEffect), 1) << "the click did not press the button\n" << traced;
 
-    if (xdotool && keys.wait(std::chrono::seconds(2)) == 0) {
-        // Down arrow and S both hold "down": one press then one release, never a second press.
+    if (xdotool) {
+        ASSERT_EQ(user.wait(std::chrono::seconds(2)), 0) << "xdotool failed";
         const std::string recorded = readFile(record);
-        std::istringstream lines(recorded);
-        std::string line;
-        int presses = 0, releases = 0;
-        while (std::getline(lines, line)) {
-            presses += line.find("key down down") != std::string::npos;
-            releases += line.find("key down up") != std::string::npos;
-        }
-        EXPECT_EQ(presses, 1) << recorded;
-        EXPECT_EQ(releases, 1) << recorded;
+        const std::optional<vk::Vec2> began = touchAt(recorded, "touch 1000 began");
+        ASSERT_TRUE(began.has_value()) << recorded;
+        EXPECT_NEAR(began->x, button.x, 1.0f);
+        EXPECT_NEAR(began->y, button.y, 1.0f);
+        EXPECT_EQ(countLines(recorded, "touch 1000 ended"), 1) << recorded;
+        EXPECT_EQ(countLines(recorded, "key down down"), 1) << recorded;
+        EXPECT_EQ(countLines(recorded, "key down up"), 1) << recorded;
+        EXPECT_EQ(countLines(recorded, "screen 1280 720"), 1) << recorded;
     }
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A clip of `seconds` of a quiet square wave.
+vk::Pcm tone(double seconds) {
+    vk::Pcm pcm;
+    pcm.samples.resize(static_cast<size_t>(seconds * vk::Pcm::kSampleRate));
+    for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = (i / 50) % 2 == 0 ? 2000 : -2000;
+    return pcm;
+}
+
+TEST(SdlAudio, SourcesKeepTheirOwnChannelsAndFreeThemWhenStopped) {
+    auto audio = vk::SdlAudio::openWithDriver("dummy");
+    if (!audio) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    const vk::Pcm loop = tone(0.5), blip = tone(0.01);
+
+    audio->play(1, loop, 1.0f, true);
+    audio->play(2, loop, 0.5f, true);
+    const int a = audio->channelOf(1), b = audio->channelOf(2);
+    ASSERT_GE(a, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio->playing(a));
+    // Playing again restarts on the same channel; one-shots never take a source's channel.
+    audio->play(1, blip, 1.0f, false);
+    EXPECT_EQ(audio->channelOf(1), a);
+    for (int i = 0; i < 40; ++i) audio->oneShot(1, blip, 1.0f);
+    EXPECT_EQ(audio->channelOf(2), b);
+    EXPECT_TRUE(audio->playing(b));
+
+    audio->stop(2);
+    EXPECT_EQ(audio->channelOf(2), -1);
+    EXPECT_FALSE(audio->playing(b));
+    audio->play(3, loop, 1.0f, true);
+    EXPECT_EQ(audio->channelOf(3), b) << "a stopped source's channel is reused";
+
+    // Many sources that come and go do not grow the channel count without end.
+    for (vk::ObjectId id = 10; id < 200; ++id) {
+        audio->play(id, loop, 1.0f, false);
+        audio->stop(id);
+    }
+    EXPECT_LE(audio->channelCount(), 48);
+
+    audio->stopAll();
+    EXPECT_EQ(audio->channelOf(1), -1);
+    EXPECT_EQ(audio->channelOf(3), -1);
+    EXPECT_FALSE(audio->playing(b));
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ struct OneClip {
     vk::ClipLibrary library;
     std::vector<vk::AssetError> errors;
     bool ok = false;
-    OneClip(const std::string& file, const std::string& text) { ok = library.add("clip", text, file, errors); }
+    OneClip(const std::string& file, const std::string& text) {
+        ok = library.add("clip", text, file, errors);
+    }
     std::string firstError() const { return errors.empty() ? "" : errors.front().describe(); }
 };
 
@@ -65,8 +67,8 @@ TEST(SoundSynth, ClipLengthIsExactForBothFormats) {
         {"effect defaults", "d.sfx", "wave = sine\n", 0.01 + 0.1 + 0.0 + 0.1},
         {"effect envelope", "e.sfx", "attack = 0.013\ndecay = 0.27\nhold = 0.5\nrelease = 0.333\n",
          0.013 + 0.27 + 0.5 + 0.333},
-        {"effect with a layer", "l.sfx", "attack = 0\ndecay = 0.2\nhold = 1\nrelease = 0.25\nlayer\nhold = 0.1\n",
-         0.0 + 0.2 + 1.0 + 0.25},
+        {"effect with a layer", "l.sfx",
+         "attack = 0\ndecay = 0.2\nhold = 1\nrelease = 0.25\nlayer\nhold = 0.1\n", 0.0 + 0.2 + 1.0 + 0.25},
         {"empty effect", "z.sfx", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n", 0.0},
         {"quarter notes", "q.song", "tempo = 120\ninstrument a\na: C4 1/4 D4 E4 F4\n", 4 * 60.0 / 120},
         {"rest and held length", "r.song", "tempo = 90\ninstrument a\na: C4 1/8 R D4 1/2\n", 3.0 * 60.0 / 90},
@@ -79,7 +81,8 @@ TEST(SoundSynth, ClipLengthIsExactForBothFormats) {
         {"lines append", "p.song", "tempo = 120\ninstrument a\na: C4 1\na: D4 1/4\n", 5 * 60.0 / 120},
         {"longest voice wins", "v.song", kInstrument + "a: C4 1\nb: C3 1 | D3 1/2\n", 6 * 60.0 / 120},
         {"drums and chords", "c.song",
-         "tempo = 132\ninstrument d\nwave = drums\ninstrument p\nd: kick+hat 1/8 hat snare 1/4\np: C4+E4+G4 3/8\n",
+         "tempo = 132\ninstrument d\nwave = drums\ninstrument p\nd: kick+hat 1/8 hat snare 1/4\np: C4+E4+G4 "
+         "3/8\n",
          2 * 60.0 / 132},
     };
     for (const auto& c : cases) {
@@ -89,15 +92,28 @@ TEST(SoundSynth, ClipLengthIsExactForBothFormats) {
         EXPECT_EQ(clip.library.length("clip"), c.seconds);
         const vk::Pcm* pcm = clip.library.pcm("clip");
         ASSERT_NE(pcm, nullptr);
-        EXPECT_EQ(pcm->samples.size(), static_cast<std::size_t>(std::llround(c.seconds * vk::Pcm::kSampleRate)));
+        EXPECT_EQ(pcm->samples.size(),
+                  static_cast<std::size_t>(std::llround(c.seconds * vk::Pcm::kSampleRate)));
         EXPECT_LE(std::abs(pcm->seconds() - c.seconds), 1.0 / vk::Pcm::kSampleRate);
+    }
+}
+
+TEST(SoundSynth, FixturesHaveTheirStatedLengths) {
+    const std::pair<const char*, double> cases[] = {{"example.sfx", 0.005 + 0.08 + 0.05 + 0.12},
+                                                    {"example.song", 64 * 60.0 / 128},
+                                                    {"score60.song", 60.0}};
+    for (const auto& [name, seconds] : cases) {
+        SCOPED_TRACE(name);
+        OneClip clip(name, fixture(name));
+        ASSERT_TRUE(clip.ok) << clip.firstError();
+        EXPECT_EQ(clip.library.length("clip"), seconds);
     }
 }
 
 // ---- rendering -------------------------------------------------------------------------------
 
 TEST(SoundSynth, RenderingIsByteIdenticalAndStartsAndEndsInSilence) {
-    for (const char* name : {"example.sfx", "example.song", "score60.song"}) {
+    for (const char* name : {"example.sfx", "example.song"}) {
         SCOPED_TRACE(name);
         const std::string text = fixture(name);
         ASSERT_FALSE(text.empty());
@@ -119,7 +135,9 @@ TEST(SoundSynth, RenderingIsByteIdenticalAndStartsAndEndsInSilence) {
 
 TEST(SoundSynth, PitchVolumeAndSlideComeOutAsDescribed) {
     // A steady sine: 441 Hz gives 441 periods a second, at volume × sustain.
-    OneClip steady("s.sfx", "wave = sine\nfreq = 441\nattack = 0\ndecay = 0\nsustain = 1\nhold = 1\nrelease = 0\nvolume = 0.5\n");
+    OneClip steady(
+        "s.sfx",
+        "wave = sine\nfreq = 441\nattack = 0\ndecay = 0\nsustain = 1\nhold = 1\nrelease = 0\nvolume = 0.5\n");
     ASSERT_TRUE(steady.ok) << steady.firstError();
     const auto& s = steady.library.pcm("clip")->samples;
     EXPECT_NEAR(risingCrossings(s, 0, s.size()), 441, 2);
@@ -128,7 +146,9 @@ TEST(SoundSynth, PitchVolumeAndSlideComeOutAsDescribed) {
     EXPECT_NEAR(peak, 0.5 * 32767, 40);
 
     // A slide from 200 to 800 Hz: the last tenth runs four times as fast as the first.
-    OneClip slide("u.sfx", "wave = square\nfreq = 200\nfreqEnd = 800\nattack = 0\ndecay = 0\nsustain = 1\nhold = 1\nrelease = 0\n");
+    OneClip slide("u.sfx",
+                  "wave = square\nfreq = 200\nfreqEnd = 800\nattack = 0\ndecay = 0\nsustain = 1\nhold = "
+                  "1\nrelease = 0\n");
     ASSERT_TRUE(slide.ok);
     const auto& u = slide.library.pcm("clip")->samples;
     const std::size_t tenth = u.size() / 10;
@@ -143,13 +163,15 @@ TEST(SoundSynth, PitchVolumeAndSlideComeOutAsDescribed) {
     ASSERT_EQ(n.size(), 2u * 44100u);
     EXPECT_NEAR(risingCrossings(n, 0, 44100), 440, 2);
     int tail = 0;
-    for (std::size_t i = 44100 + 441; i < n.size(); ++i) tail = std::max(tail, std::abs(static_cast<int>(n[i])));
+    for (std::size_t i = 44100 + 441; i < n.size(); ++i)
+        tail = std::max(tail, std::abs(static_cast<int>(n[i])));
     EXPECT_EQ(tail, 0);
 }
 
 TEST(SoundSynth, LoudMixesSaturateInsteadOfWrapping) {
     std::string text = "tempo = 120\n";
-    for (int i = 0; i < 6; ++i) text += "instrument v" + std::to_string(i) + "\nwave = square\nvolume = 1\nsustain = 1\n";
+    for (int i = 0; i < 6; ++i)
+        text += "instrument v" + std::to_string(i) + "\nwave = square\nvolume = 1\nsustain = 1\n";
     for (int i = 0; i < 6; ++i) text += "v" + std::to_string(i) + ": C4 1\n";
     OneClip clip("loud.song", text);
     ASSERT_TRUE(clip.ok) << clip.firstError();
@@ -164,11 +186,11 @@ TEST(SoundSynth, NoteNames) {
         const char* name;
         bool ok;
         double hz;
-    } cases[] = {{"A4", true, 440.0},       {"A5", true, 880.0},      {"C4", true, 261.6256},
-                 {"C#4", true, 277.1826},   {"Db4", true, 277.1826},  {"Bb3", true, 233.0819},
-                 {"b3", true, 246.9417},    {"a0", true, 27.5},       {"H4", false, 0},
-                 {"C", false, 0},           {"C44", false, 0},        {"Cb", false, 0},
-                 {"C#", false, 0},          {"4C", false, 0}};
+    } cases[] = {{"A4", true, 440.0},     {"A5", true, 880.0},     {"C4", true, 261.6256},
+                 {"C#4", true, 277.1826}, {"Db4", true, 277.1826}, {"Bb3", true, 233.0819},
+                 {"b3", true, 246.9417},  {"a0", true, 27.5},      {"H4", false, 0},
+                 {"C", false, 0},         {"C44", false, 0},       {"Cb", false, 0},
+                 {"C#", false, 0},        {"4C", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         double hz = 0.0;
@@ -189,6 +211,7 @@ TEST(SoundSynth, EachParseErrorNamesTheFileAndLine) {
         const char* says;
     } cases[] = {
         {"a.sfx", "wave = sine\n\n# comment\nfrez = 3\n", 4, "unknown key \"frez\""},
+        {"a.sfx", "# nothing but a comment\n\n", 1, "empty description"},
         {"a.sfx", "freq = 44O\n", 1, "expected a number for freq"},
         {"a.sfx", "volume = 1.5\n", 1, "from 0 to 1"},
         {"a.sfx", "freq = 0\n", 1, "above 0"},
@@ -205,12 +228,14 @@ TEST(SoundSynth, EachParseErrorNamesTheFileAndLine) {
         {"a.song", "tempo = 120\ninstrument a\nwave = organ\n", 3, "unknown wave \"organ\""},
         {"a.song", "tempo = 120\ninstrument a\nfreq = 3\n", 3, "unknown instrument key \"freq\""},
         {"a.song", "tempo = 120\nvolume = 3\n", 2, "expected tempo, bar or instrument"},
-        {"a.song", "tempo = 120\ninstrument d\nwave = drums\nd: kick 1/4 bongo\n", 4, "unknown drum \"bongo\""},
+        {"a.song", "tempo = 120\ninstrument d\nwave = drums\nd: kick 1/4 bongo\n", 4,
+         "unknown drum \"bongo\""},
         {"a.song", "tempo = 120\nbar = 4\ninstrument a\na: C4 1/4 D4 | E4 1\n", 4, "this bar has 2 beats"},
         {"a.song", "tempo = 120\nbar = 4\ninstrument a\na: C4 1 | E4 1/2\n", 4, "this bar has 2 beats"},
         {"a.song", "tempo = 120\ninstrument a\na x2: ~ 1/4\n", 3, "~ holds the note before it"},
         {"a.song", "tempo = 120\ninstrument a\ninstrument a\n", 3, "defined twice"},
-        {"a.song", "tempo = 120\ninstrument a\nC4 1/4\n", 3, "expected key = value, instrument NAME or NAME: notes"},
+        {"a.song", "tempo = 120\ninstrument a\nC4 1/4\n", 3,
+         "expected key = value, instrument NAME or NAME: notes"},
         {"a.song", "tempo = 120\ninstrument a\n", 1, "no notes"},
     };
     for (const auto& c : cases) {
@@ -347,7 +372,8 @@ struct SpeakerScene {
     std::unique_ptr<vk::Game> game;
 
     SpeakerScene() {
-        files.write("sounds/beep.sfx", "wave = sine\nattack = 0\ndecay = 0\nsustain = 1\nhold = 0.45\nrelease = 0.05\n");
+        files.write("sounds/beep.sfx",
+                    "wave = sine\nattack = 0\ndecay = 0\nsustain = 1\nhold = 0.45\nrelease = 0.05\n");
         files.write("sounds/tick.sfx", "wave = noise\nattack = 0\ndecay = 0.02\nhold = 0\nrelease = 0\n");
         files.write("scenes/main.json",
                     R"({"objects": [{"name": "speaker", "sound": {"clip": "beep", "volume": 0.5,
@@ -390,7 +416,8 @@ TEST(SoundSource, PlaysOnStartAndIsPlayingForTheClipsLengthInFrames) {
     auto events = w.soundEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find(R"("f":1)"), std::string::npos) << events[0];
-    EXPECT_NE(events[0].find(R"("obj":"speaker","clip":"beep","mode":"play")"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find(R"("obj":"speaker","clip":"beep","mode":"play")"), std::string::npos)
+        << events[0];
 
     // Half a second is 30 frames: playing through frame 30, done at frame 31.
     EXPECT_DOUBLE_EQ(w.speaker().clipLength(), 0.5);

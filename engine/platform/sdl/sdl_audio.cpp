@@ -32,11 +32,33 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     return audio;
 }
 
+std::unique_ptr<SdlAudio> SdlAudio::openWithDriver(const char* driver) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    auto audio = open();
+    if (!audio) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    audio->ownsSubsystem_ = true;
+    return audio;
+}
+
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [pcm, converted] : chunks_) Mix_FreeChunk(converted->chunk);
     chunks_.clear();
     Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::channelOf(ObjectId source) const {
+    auto it = sourceChannels_.find(source);
+    return it == sourceChannels_.end() ? -1 : it->second;
+}
+
+bool SdlAudio::playing(int channel) const {
+    return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudio::grow(int count) {

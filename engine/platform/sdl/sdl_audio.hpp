@@ -15,6 +15,9 @@ class SdlAudio final : public AudioSink {
 public:
     // Opens the audio device (SDL's audio subsystem must be up); nullptr when there is none.
     static std::unique_ptr<SdlAudio> open();
+    // Brings up SDL's audio subsystem with the named driver ("dummy" plays into nothing, for
+    // tests) and opens it; the subsystem goes down with the sink.
+    static std::unique_ptr<SdlAudio> openWithDriver(const char* driver);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -30,6 +33,9 @@ public:
     void resume();
 
     int channelCount() const { return channels_; }
+    // The channel a source plays on now (-1 when it has none), and whether it is sounding.
+    int channelOf(ObjectId source) const;
+    bool playing(int channel) const;
 
 private:
     SdlAudio() = default;
@@ -51,6 +57,7 @@ private:
     int deviceChannels_ = 2;
     int channels_ = 0;
     int nextOneShot_ = 0;
+    bool ownsSubsystem_ = false;
     std::unordered_map<const Pcm*, std::unique_ptr<Converted>> chunks_;
     std::unordered_map<ObjectId, int> sourceChannels_;
     std::vector<ObjectId> channelOwner_;  // source owning each channel past the pool, 0 when free

@@ -444,6 +444,10 @@ bool SdlPlatform::paused() const {
     return impl_->minimized || !impl_->focused;
 }
 
+bool SdlPlatform::minimized() const {
+    return impl_->minimized;
+}
+
 void SdlPlatform::setAudioPaused(bool paused) {
     Impl& p = *impl_;
     if (paused == p.audioPaused) return;

@@ -48,6 +48,8 @@ public:
     bool pollEvents(InputTracker& tracker, const std::function<void(const InputAction&)>& record);
     // Minimised or without focus: the game holds its frames and its sound.
     bool paused() const;
+    // Minimised or hidden: nothing is shown, so nothing is drawn (some drivers would block).
+    bool minimized() const;
     // Holds or resumes the sound when paused() changes.
     void setAudioPaused(bool paused);
 

@@ -1,0 +1,223 @@
+#include "engine/input/script.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+namespace vk {
+
+namespace {
+
+template <typename T>
+std::optional<T> number(std::string_view s) {
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) return std::nullopt;
+    }
+    return v;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// Parses the words after the frame number; returns an empty string or what was wrong.
+std::string parseAction(const std::vector<std::string_view>& w, std::string_view line, InputAction& a) {
+    const std::string_view verb = w[1];
+    if (verb == "key") {
+        a.kind = InputAction::Kind::Key;
+        if (w.size() != 4) return "expected 'key NAME down' or 'key NAME up'";
+        auto key = keyFromName(w[2]);
+        if (!key) return "unknown key " + quoted(w[2]) + " (expected up, down, left or right)";
+        a.key = *key;
+        if (w[3] == "down")
+            a.down = true;
+        else if (w[3] == "up")
+            a.down = false;
+        else
+            return "expected down or up after the key name, got " + quoted(w[3]);
+        return {};
+    }
+    if (verb == "touch") {
+        a.kind = InputAction::Kind::Touch;
+        if (w.size() < 4) return "expected 'touch ID PHASE X [Y]'";
+        if (w.size() > 6) return "unexpected " + quoted(w[6]) + " after the touch's Y";
+        auto id = number<std::int32_t>(w[2]);
+        if (!id) return "the touch id must be an integer, got " + quoted(w[2]);
+        a.touchId = *id;
+        auto phase = touchPhaseFromName(w[3]);
+        if (!phase)
+            return "unknown touch phase " + quoted(w[3]) +
+                   " (expected began, moved, stationary, ended or canceled)";
+        a.phase = *phase;
+        // Later phases may leave the position out: the touch keeps the one it had.
+        if (w.size() == 4) {
+            if (a.phase == TouchPhase::Began) return "a began touch needs its X position";
+            return {};
+        }
+        a.x = number<float>(w[4]);
+        if (!a.x) return "the touch's X must be a number, got " + quoted(w[4]);
+        if (w.size() == 6) {
+            a.y = number<float>(w[5]);
+            if (!a.y) return "the touch's Y must be a number, got " + quoted(w[5]);
+        }
+        return {};
+    }
+    if (verb == "screen") {
+        a.kind = InputAction::Kind::Screen;
+        if (w.size() != 4) return "expected 'screen W H'";
+        auto sw = number<int>(w[2]), sh = number<int>(w[3]);
+        if (!sw || !sh || *sw <= 0 || *sh <= 0)
+            return "the screen size must be two positive integers, got " + quoted(w[2]) + " " + quoted(w[3]);
+        a.w = *sw;
+        a.h = *sh;
+        return {};
+    }
+    if (verb == "press") {
+        a.kind = InputAction::Kind::Press;
+        if (w.size() < 3) return "expected 'press OBJECT'";
+        // Object names may hold spaces ("distance bar"): the name is the rest of the line.
+        const size_t from = static_cast<size_t>(w[2].data() - line.data());
+        const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
+        a.object = std::string(line.substr(from, to - from));
+        return {};
+    }
+    return "unknown action " + quoted(verb) + " (expected key, touch, screen or press)";
+}
+
+std::string formatFloat(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& file,
+                                              std::string& error) {
+    InputScript script;
+    std::string_view rest(text);
+    int lineNo = 0;
+    while (!rest.empty()) {
+        const size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        ++lineNo;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto w = words(line);
+        if (w.empty()) continue;
+
+        auto bad = [&](const std::string& why) {
+            error = file + ":" + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        auto frame = number<std::int64_t>(w[0]);
+        if (!frame) return bad("expected a frame number first, got " + quoted(w[0]));
+        if (*frame < 1) return bad("frames are numbered from 1, got " + std::string(w[0]));
+        if (w.size() < 2)
+            return bad("expected an action after the frame number (key, touch, screen or press)");
+        InputAction action;
+        if (std::string why = parseAction(w, line, action); !why.empty()) return bad(why);
+        script.actions_.emplace(*frame, std::move(action));
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the input script: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path, error);
+}
+
+void InputScript::apply(std::int64_t frame, InputTracker& tracker) const {
+    // A multimap keeps equal keys in insertion order, so a frame's actions run in file order.
+    auto [from, to] = actions_.equal_range(frame);
+    for (auto it = from; it != to; ++it) {
+        const InputAction& a = it->second;
+        switch (a.kind) {
+            case InputAction::Kind::Key:
+                tracker.keyEvent(a.key, a.down);
+                break;
+            case InputAction::Kind::Touch:
+                tracker.touchReport(a.touchId, a.phase, a.x, a.y);
+                break;
+            case InputAction::Kind::Screen:
+                tracker.setScreen(a.w, a.h);
+                break;
+            case InputAction::Kind::Press:
+                tracker.press(a.object);
+                break;
+        }
+    }
+}
+
+std::string formatAction(std::int64_t frame, const InputAction& a) {
+    std::string s = std::to_string(frame) + " ";
+    switch (a.kind) {
+        case InputAction::Kind::Key:
+            s += std::string("key ") + keyName(a.key) + (a.down ? " down" : " up");
+            break;
+        case InputAction::Kind::Touch:
+            s += "touch " + std::to_string(a.touchId) + " " + touchPhaseName(a.phase);
+            // Y cannot be written without X; a position is all or nothing from the backends.
+            if (a.x) {
+                s += " " + formatFloat(*a.x);
+                if (a.y) s += " " + formatFloat(*a.y);
+            }
+            break;
+        case InputAction::Kind::Screen:
+            s += "screen " + std::to_string(a.w) + " " + std::to_string(a.h);
+            break;
+        case InputAction::Kind::Press:
+            s += "press " + a.object;
+            break;
+    }
+    return s;
+}
+
+bool InputRecorder::open(const std::string& path) {
+    out_.reset(std::fopen(path.c_str(), "w"));
+    if (!out_) return false;
+    std::fputs("# varkun input recording: frame, then the action\n", out_.get());
+    return std::fflush(out_.get()) == 0;
+}
+
+void InputRecorder::record(std::int64_t frame, const InputAction& action) {
+    if (!out_) return;
+    const std::string line = formatAction(frame, action) + "\n";
+    std::fputs(line.c_str(), out_.get());
+    // Flushed per line so a session that crashes still leaves the input that led there.
+    std::fflush(out_.get());
+}
+
+InputRecorder::~InputRecorder() = default;
+
+}  // namespace vk
