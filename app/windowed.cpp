@@ -29,6 +29,9 @@ int playWindowed(const Options& options) {
     auto session = Session::create(options, &platform->audio(), code);
     if (!session) return code;
     attachScreenshots(*session);
+    // Every clip is rendered (or read from the cache) before the first frame, so no sound waits.
+    session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
+    session->assets().clips().renderAll();
     return runWindowed(*session, *platform);
 }
 
