@@ -82,7 +82,9 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
                                  : static_cast<std::uint64_t>(
                                        std::chrono::system_clock::now().time_since_epoch().count());
     s->game_ = std::make_unique<vk::Game>(services);
-    if (!s->game_->start(options.scene)) return nullptr;
+    std::string first = options.scene;
+    if (first.empty()) first = s->assets_->scene("intro") ? "intro" : "juego";
+    if (!s->game_->start(first)) return nullptr;
     exitCode = 0;
     return s;
 }

@@ -19,7 +19,7 @@
 namespace varkun {
 
 struct Options {
-    std::string scene = "intro";
+    std::string scene;  // empty: the intro story, or the run scene while there is no intro
     std::string assets;
     bool headless = false;
     std::optional<std::int64_t> frames;

@@ -80,7 +80,12 @@ void WindowLoop::present() {
         haveList_ = true;
     }
     platform_.present(list_, session_.assets().atlas());
-    if (startupSeconds_ < 0.0) startupSeconds_ = platform_.sinceProcessStart();
+    if (startupSeconds_ < 0.0) {
+        startupSeconds_ = platform_.sinceProcessStart();
+        // The window shows the game; now the slow audio device, without catching up its time.
+        platform_.openAudio();
+        pacer_.reset();
+    }
 }
 
 void WindowLoop::reportTiming() const {

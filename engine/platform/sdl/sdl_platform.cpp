@@ -68,6 +68,54 @@ bool isControllerSource(std::int64_t source, SDL_JoystickID id) {
     return (source >> 40) == 1 && ((source >> 8) & 0xffffffff) == static_cast<std::int64_t>(id);
 }
 
+// Opening the audio device can take a tenth of a second, so it opens after the first picture is
+// shown; what the game asks to play before then is held and played as soon as it opens.
+class DeferredAudio final : public AudioSink {
+public:
+    AudioSink* target = nullptr;  // the device, once open (or the silent sink)
+
+    void play(ObjectId source, const Pcm& clip, float volume, bool loop) override {
+        if (target) return target->play(source, clip, volume, loop);
+        held_.erase(std::remove_if(held_.begin(), held_.end(),
+                                   [source](const Held& h) { return h.source == source && !h.oneShot; }),
+                    held_.end());
+        held_.push_back({source, &clip, volume, loop, false});
+    }
+    void oneShot(ObjectId source, const Pcm& clip, float volume) override {
+        if (target) return target->oneShot(source, clip, volume);
+        held_.push_back({source, &clip, volume, false, true});
+    }
+    void stop(ObjectId source) override {
+        if (target) return target->stop(source);
+        held_.erase(std::remove_if(held_.begin(), held_.end(), [source](const Held& h) { return h.source == source; }),
+                    held_.end());
+    }
+    void stopAll() override {
+        if (target) return target->stopAll();
+        held_.clear();
+    }
+    void release(AudioSink& sink) {
+        target = &sink;
+        for (const Held& h : held_) {
+            if (h.oneShot)
+                sink.oneShot(h.source, *h.clip, h.volume);
+            else
+                sink.play(h.source, *h.clip, h.volume, h.loop);
+        }
+        held_.clear();
+    }
+
+private:
+    struct Held {
+        ObjectId source;
+        const Pcm* clip;
+        float volume;
+        bool loop;
+        bool oneShot;
+    };
+    std::vector<Held> held_;
+};
+
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -80,7 +128,25 @@ struct SdlPlatform::Impl {
 
     std::unique_ptr<SdlAudio> mixer;
     SilentAudio silent;
+    DeferredAudio deferred;
+    bool wantAudio = false;
     bool audioPaused = false;
+
+    // Brings the audio device up (once); without one the game stays silent.
+    void openAudio() {
+        if (deferred.target) return;
+        if (wantAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            mixer = SdlAudio::open();
+            if (!mixer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (mixer) {
+            mixer->setMuted(settings.muted);
+            if (audioPaused) mixer->pause();
+            deferred.release(*mixer);
+        } else {
+            deferred.release(silent);
+        }
+    }
 
     std::string settingsFolder;
     Settings settings;
@@ -278,10 +344,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
     }
     p.presentWaits = p.vsync;
 
-    if (options.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        p.mixer = SdlAudio::open();
-        if (!p.mixer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    p.wantAudio = options.audio;
     // Controllers are optional; devices already plugged in arrive as "added" events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
@@ -295,8 +358,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
 }
 
 AudioSink& SdlPlatform::audio() {
-    if (impl_->mixer) return *impl_->mixer;
-    return impl_->silent;
+    return impl_->deferred;
+}
+
+void SdlPlatform::openAudio() {
+    impl_->openAudio();
 }
 
 bool SdlPlatform::hasAudioDevice() const {

@@ -39,8 +39,12 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // The sink sound sources play through (silent when there is no device).
+    // The sink sound sources play through (silent when there is no device). What is played
+    // before openAudio() is held and starts when the device opens.
     AudioSink& audio();
+    // Opens the audio device, which can take a tenth of a second: the loop calls it once the
+    // first picture is up. Without a device the game stays silent.
+    void openAudio();
     bool hasAudioDevice() const;
 
     // Handles every pending event: feeds the tracker, reports each input action fed to it through
