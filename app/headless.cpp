@@ -2,7 +2,6 @@
 
 namespace varkun {
 
-
 int playHeadless(const Options& options) {
     int code = 0;
     auto session = Session::create(options, nullptr, code);

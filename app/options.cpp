@@ -42,7 +42,8 @@ const char* usage() {
            "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version, std::string& error) {
+bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version,
+                  std::string& error) {
     help = version = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

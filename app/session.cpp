@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/data/field_json.hpp"
@@ -21,7 +20,9 @@ namespace {
 std::string defaultSavePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    fs::path base = xdg && *xdg ? fs::path(xdg) : home && *home ? fs::path(home) / ".local" / "share" : fs::path(".");
+    fs::path base = xdg && *xdg     ? fs::path(xdg)
+                    : home && *home ? fs::path(home) / ".local" / "share"
+                                    : fs::path(".");
     return (base / "varkun" / "progress.db").string();
 }
 
@@ -49,7 +50,8 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     auto store = vk::SqliteStore::open(savePath, notice);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     if (!store) {
-        std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n", savePath.c_str());
+        std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
+                     savePath.c_str());
         s->store_ = std::make_unique<vk::MemoryStore>();
     } else {
         s->store_ = std::move(store);
@@ -78,9 +80,10 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     services.store = s->store_.get();
     services.audio = audio;
     services.trace = &s->trace_;
-    services.seed = options.seed ? *options.seed
-                                 : static_cast<std::uint64_t>(
-                                       std::chrono::system_clock::now().time_since_epoch().count());
+    services.seed =
+        options.seed
+            ? *options.seed
+            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     s->game_ = std::make_unique<vk::Game>(services);
     std::string first = options.scene;
     if (first.empty()) first = s->assets_->scene("intro") ? "intro" : "juego";
@@ -94,7 +97,9 @@ Session::~Session() {
     game_.reset();
 }
 
-bool Session::finished() const { return options_.frames && game_->frameNumber() >= *options_.frames; }
+bool Session::finished() const {
+    return options_.frames && game_->frameNumber() >= *options_.frames;
+}
 
 void Session::recordAction(const vk::InputAction& action) {
     if (recorder_.isOpen()) recorder_.record(game_->frameNumber() + 1, action);

@@ -27,7 +27,7 @@ public:
 
     // Enumerations travel as their 32-bit integer value.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void operator()(const char* name, E& value) {
         static_assert(sizeof(E) == sizeof(std::int32_t), "enum fields are 32-bit");
         auto raw = static_cast<std::int32_t>(value);

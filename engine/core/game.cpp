@@ -56,7 +56,8 @@ Game::~Game() {
 
 bool Game::start(const std::string& scene) {
     if (!services_.assets->scene(scene)) {
-        std::fprintf(stderr, "varkun: no scene \"%s\" in %s/scenes\n", scene.c_str(), services_.assets->root().c_str());
+        std::fprintf(stderr, "varkun: no scene \"%s\" in %s/scenes\n", scene.c_str(),
+                     services_.assets->root().c_str());
         return false;
     }
     requestedScene_ = scene;  // built at the start of frame 1
@@ -157,8 +158,9 @@ void Game::applyBehaviours(Object& o, const ObjectSpec& spec) {
         const auto& bs = spec.behaviours[i];
         auto b = bs.type->make();
         b->attach(o, *bs.type);
-        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
-                               resolver, errors);
+        JsonFieldReader reader(bs.fields, spec.file,
+                               spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
+                               errors);
         b->fields(reader);
         pendingStarts_.push_back(b.get());
         o.behaviours.push_back(std::move(b));
@@ -426,9 +428,10 @@ void Game::advanceAnimators() {
 
 void Game::runDueCalls() {
     while (true) {
-        auto due = std::min_element(calls_.begin(), calls_.end(), [](const PendingCall& a, const PendingCall& b) {
-            return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
-        });
+        auto due =
+            std::min_element(calls_.begin(), calls_.end(), [](const PendingCall& a, const PendingCall& b) {
+                return a.dueFrame != b.dueFrame ? a.dueFrame < b.dueFrame : a.order < b.order;
+            });
         if (due == calls_.end() || due->dueFrame > frame_) return;
         PendingCall c = std::move(*due);
         calls_.erase(due);

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
@@ -33,7 +32,8 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == extension) out.push_back(entry.path().string());
+        if (entry.is_regular_file(ec) && entry.path().extension() == extension)
+            out.push_back(entry.path().string());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -41,7 +41,9 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
 
 namespace {
 
-std::string stem(const std::string& path) { return fs::path(path).stem().string(); }
+std::string stem(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 
 // Reads a JSON file; a syntax error becomes an AssetError with the byte position.
 bool readJson(const std::string& path, json& out, std::vector<AssetError>& errors) {
@@ -54,17 +56,17 @@ bool readJson(const std::string& path, json& out, std::vector<AssetError>& error
         out = json::parse(text);
     } catch (const json::parse_error& e) {
         // Turn the byte offset into a line number for the reader.
-        std::size_t line = 1 + static_cast<std::size_t>(
-                                   std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
+        std::size_t line = 1 + static_cast<std::size_t>(std::count(
+                                   text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
         errors.push_back({path, "line " + std::to_string(line), std::string("malformed JSON: ") + e.what()});
         return false;
     }
     return true;
 }
 
-const std::set<std::string> kObjectKeys = {"name",   "tag",      "active",   "persistent", "position",
-                                           "rotation", "body",   "colliders", "sprite",    "animator",
-                                           "sound",  "text",     "image",    "button",     "behaviours"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "persistent", "position",
+                                           "rotation", "body", "colliders", "sprite",     "animator",
+                                           "sound",    "text", "image",     "button",     "behaviours"};
 
 struct ObjectParser {
     const BehaviourRegistry& registry;
@@ -155,7 +157,8 @@ struct ObjectParser {
                     std::string ep = p + "/" + std::to_string(i);
                     if (!e.is_object() || !e.contains("object") || !e["object"].is_string() ||
                         !e.contains("method") || !e["method"].is_string()) {
-                        err(file, ep, "expected {\"object\": NAME, \"method\": NAME, \"arg\": INTEGER (optional)}");
+                        err(file, ep,
+                            "expected {\"object\": NAME, \"method\": NAME, \"arg\": INTEGER (optional)}");
                         continue;
                     }
                     ButtonBinding bind{e["object"].get<std::string>(), e["method"].get<std::string>(), 0};
@@ -167,7 +170,8 @@ struct ObjectParser {
                     }
                     for (const auto& [k, _] : e.items())
                         if (k != "object" && k != "method" && k != "arg")
-                            err(file, ep + "/" + k, "unknown binding field \"" + k + "\" (known: object, method, arg)");
+                            err(file, ep + "/" + k,
+                                "unknown binding field \"" + k + "\" (known: object, method, arg)");
                     b.onPress.push_back(bind);
                 }
             } else {
@@ -217,7 +221,8 @@ struct ObjectParser {
                     err(file, p, "expected an array of colliders");
                     continue;
                 }
-                for (std::size_t i = 0; i < v.size(); ++i) parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
             } else if (key == "button") {
                 parseButton(v, file, p, spec);
             } else if (key == "behaviours") {
@@ -234,14 +239,16 @@ struct ObjectParser {
                     }
                     for (const auto& [k, _] : b.items())
                         if (k != "type" && k != "fields")
-                            err(file, bp + "/" + k, "unknown behaviour entry \"" + k + "\" (known: type, fields)");
+                            err(file, bp + "/" + k,
+                                "unknown behaviour entry \"" + k + "\" (known: type, fields)");
                     auto typeName = b["type"].get<std::string>();
                     const BehaviourType* type = registry.find(typeName);
                     if (!type) {
                         std::string known;
                         for (const auto& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
                         err(file, bp + "/type",
-                            "unknown behaviour \"" + typeName + "\" (known: " + (known.empty() ? "none" : known) + ")");
+                            "unknown behaviour \"" + typeName +
+                                "\" (known: " + (known.empty() ? "none" : known) + ")");
                         continue;
                     }
                     BehaviourSpec bs;
@@ -309,24 +316,29 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
         BodyType t;
         const auto& tj = (*spec.body)["type"];
         if (!tj.is_string() || !parseBodyType(tj.get<std::string>(), t))
-            errors.push_back({spec.file, spec.pointer + "/body/type", "expected \"static\", \"kinematic\" or \"dynamic\""});
+            errors.push_back({spec.file, spec.pointer + "/body/type",
+                              "expected \"static\", \"kinematic\" or \"dynamic\""});
     }
     Sprite sprite(dummy);
     check(spec.sprite, "sprite", sprite, "sprite");
     if (spec.sprite && !sprite.picture().empty() && !assets.atlas().has(sprite.picture()))
-        errors.push_back({spec.file, spec.pointer + "/sprite/picture", "no picture \"" + sprite.picture() + "\" in any sheet"});
+        errors.push_back({spec.file, spec.pointer + "/sprite/picture",
+                          "no picture \"" + sprite.picture() + "\" in any sheet"});
     Animator animator(dummy);
     check(spec.animator, "animator", animator, "animator");
     if (spec.animator) {
         const AnimSet* set = assets.animSet(animator.set);
         if (!set)
-            errors.push_back({spec.file, spec.pointer + "/animator/set",
-                              "no animation set \"" + animator.set + "\" (assets/anims/" + animator.set + ".json)"});
+            errors.push_back(
+                {spec.file, spec.pointer + "/animator/set",
+                 "no animation set \"" + animator.set + "\" (assets/anims/" + animator.set + ".json)"});
         else if (!animator.state.empty() && !set->find(animator.state))
-            errors.push_back({spec.file, spec.pointer + "/animator/state",
-                              "no state \"" + animator.state + "\" in animation set \"" + animator.set + "\""});
+            errors.push_back(
+                {spec.file, spec.pointer + "/animator/state",
+                 "no state \"" + animator.state + "\" in animation set \"" + animator.set + "\""});
         if (!spec.sprite)
-            errors.push_back({spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
+            errors.push_back(
+                {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
     }
     SoundSource sound(dummy);
     check(spec.sound, "sound", sound, "sound");
@@ -335,25 +347,29 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     if (spec.text && spec.text->contains("align")) {
         const auto& a = (*spec.text)["align"];
         if (!(a == "left" || a == "center" || a == "right"))
-            errors.push_back({spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
+            errors.push_back(
+                {spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
     }
     Image image;
     check(spec.image, "image", image, "image");
     if (spec.image && !image.picture.empty() && !assets.atlas().has(image.picture))
-        errors.push_back({spec.file, spec.pointer + "/image/picture", "no picture \"" + image.picture + "\" in any sheet"});
+        errors.push_back({spec.file, spec.pointer + "/image/picture",
+                          "no picture \"" + image.picture + "\" in any sheet"});
     if (spec.button) {
         for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
             const auto& b = spec.button->onPress[i];
             if (!resolver.object(b.object, false))
-                errors.push_back({spec.file, spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
+                errors.push_back({spec.file,
+                                  spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
                                   "no object named \"" + b.object + "\""});
         }
     }
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
         auto behaviour = bs.type->make();
-        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
-                               resolver, errors);
+        JsonFieldReader reader(bs.fields, spec.file,
+                               spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
+                               errors);
         behaviour->fields(reader);
         reader.finish(bs.type->name);
     }
@@ -361,7 +377,8 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
 
 }  // namespace
 
-bool Assets::load(const std::string& root, const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
+                  std::vector<AssetError>& errors) {
     root_ = root;
     std::size_t before = errors.size();
     std::error_code ec;
@@ -425,7 +442,8 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry, st
             continue;
         }
         for (const auto& [k, _] : j.items())
-            if (k != "objects") errors.push_back({path, "/" + k, "unknown scene field \"" + k + "\" (known: objects)"});
+            if (k != "objects")
+                errors.push_back({path, "/" + k, "unknown scene field \"" + k + "\" (known: objects)"});
         auto scene = std::make_unique<SceneSpec>();
         scene->name = stem(path);
         scene->file = path;

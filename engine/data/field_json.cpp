@@ -5,24 +5,13 @@
 
 namespace vk {
 
-namespace {
-std::string escapePointerToken(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-}  // namespace
-
 JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string file, std::string pointer,
                                  const ReferenceResolver& resolver, std::vector<AssetError>& errors)
-    : source_(source), file_(std::move(file)), pointer_(std::move(pointer)), resolver_(resolver), errors_(errors) {}
+    : source_(source),
+      file_(std::move(file)),
+      pointer_(std::move(pointer)),
+      resolver_(resolver),
+      errors_(errors) {}
 
 const nlohmann::json* JsonFieldReader::take(const char* name) {
     known_.emplace_back(name);
@@ -34,7 +23,7 @@ const nlohmann::json* JsonFieldReader::take(const char* name) {
 }
 
 void JsonFieldReader::fail(const char* name, const std::string& expected) {
-    errors_.push_back({file_, pointer_ + "/" + escapePointerToken(name), expected});
+    errors_.push_back({file_, pointer_ + "/" + jsonPointerToken(name), expected});
 }
 
 void JsonFieldReader::operator()(const char* name, bool& value) {
@@ -194,7 +183,7 @@ void JsonFieldReader::finish(const std::string& what) {
         if (seen_.count(key)) continue;
         std::string list;
         for (const auto& k : known_) list += (list.empty() ? "" : ", ") + k;
-        errors_.push_back({file_, pointer_ + "/" + escapePointerToken(key),
+        errors_.push_back({file_, pointer_ + "/" + jsonPointerToken(key),
                            "unknown field \"" + key + "\" of " + what +
                                (list.empty() ? " (it has no fields)" : " (known: " + list + ")")});
     }

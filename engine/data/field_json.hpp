@@ -1,11 +1,10 @@
 #pragma once
 // Field lists to and from JSON: loading scenes and templates, and writing --dump.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/field_visitor.hpp"
 #include "engine/data/asset_error.hpp"

@@ -1,10 +1,9 @@
 #pragma once
 // A scene or template object as read from JSON and validated; the game builds objects from it.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/types.hpp"
 #include "engine/physics/body.hpp"

@@ -11,16 +11,7 @@ namespace {
 using nlohmann::json;
 
 std::string token(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    return jsonPointerToken(s);
 }
 
 struct Reader {

@@ -160,22 +160,23 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 void InputScript::apply(std::int64_t frame, InputTracker& tracker) const {
     // A multimap keeps equal keys in insertion order, so a frame's actions run in file order.
     auto [from, to] = actions_.equal_range(frame);
-    for (auto it = from; it != to; ++it) {
-        const InputAction& a = it->second;
-        switch (a.kind) {
-            case InputAction::Kind::Key:
-                tracker.keyEvent(a.key, a.down);
-                break;
-            case InputAction::Kind::Touch:
-                tracker.touchReport(a.touchId, a.phase, a.x, a.y);
-                break;
-            case InputAction::Kind::Screen:
-                tracker.setScreen(a.w, a.h);
-                break;
-            case InputAction::Kind::Press:
-                tracker.press(a.object);
-                break;
-        }
+    for (auto it = from; it != to; ++it) applyAction(it->second, tracker);
+}
+
+void applyAction(const InputAction& a, InputTracker& tracker) {
+    switch (a.kind) {
+        case InputAction::Kind::Key:
+            tracker.keyEvent(a.key, a.down);
+            break;
+        case InputAction::Kind::Touch:
+            tracker.touchReport(a.touchId, a.phase, a.x, a.y);
+            break;
+        case InputAction::Kind::Screen:
+            tracker.setScreen(a.w, a.h);
+            break;
+        case InputAction::Kind::Press:
+            tracker.press(a.object);
+            break;
     }
 }
 

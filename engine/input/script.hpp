@@ -24,6 +24,9 @@ struct InputAction {
     std::string object;
 };
 
+// Feeds one action to the tracker, as the frame it belongs to begins.
+void applyAction(const InputAction& action, InputTracker& tracker);
+
 class InputScript {
 public:
     // Parses a script; on a malformed line returns nullopt and sets `error` to "FILE:LINE: why".

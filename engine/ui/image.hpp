@@ -15,7 +15,7 @@ struct TextureRect {
 // A screen-space picture of a given size, or a repeating texture seen through `rect`.
 class Image {
 public:
-    std::string picture;  // atlas frame name
+    std::string picture;    // atlas frame name
     Vec2 size{1.0f, 1.0f};  // world units
     Color color{};
     TextureRect rect{};

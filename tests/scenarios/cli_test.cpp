@@ -26,7 +26,9 @@ TEST(CommandLine, ExitCodesOfTheBasicOptions) {
         {{"--no-such-option"}, 2, "unknown option \"--no-such-option\""},
         {{"--frames", "many"}, 2, "--frames needs a whole number"},
         {{"--dump", "0:x.json"}, 2, "--dump needs F:FILE"},
-        {{"--headless", "--assets", kFixture, "--scene", "nowhere", "--frames", "1"}, 2, "no scene \"nowhere\""},
+        {{"--headless", "--assets", kFixture, "--scene", "nowhere", "--frames", "1"},
+         2,
+         "no scene \"nowhere\""},
         {{"--check-assets", "--assets", kFixture}, 0, "assets ok"},
     };
     for (const auto& c : cases) {
@@ -47,7 +49,8 @@ TEST(CommandLine, CheckAssetsReportsEveryBrokenFileWithItsPlace) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find(files.file("scenes/b.json") + ":line 2: malformed JSON"), std::string::npos) << log;
-    EXPECT_NE(log.find(files.file("templates/t.json") + ":/sprite/picture: expected a string"), std::string::npos)
+    EXPECT_NE(log.find(files.file("templates/t.json") + ":/sprite/picture: expected a string"),
+              std::string::npos)
         << log;
     // A broken folder never starts a game either.
     EXPECT_EQ(runVarkun({"--headless", "--assets", files.path(), "--scene", "a", "--frames", "1"}, log), 2);
@@ -57,8 +60,8 @@ TEST(CommandLine, AMalformedInputLineNamesTheFileAndLine) {
     testing_support::TempAssets files;
     files.write("in.txt", "# ok\n10 key up down\n12 key sideways down\n");
     std::string log;
-    EXPECT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "20", "--input",
-                         files.file("in.txt"), "--save", files.file("p.db")},
+    EXPECT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "20",
+                         "--input", files.file("in.txt"), "--save", files.file("p.db")},
                         log),
               2);
     EXPECT_NE(log.find(files.file("in.txt") + ":3"), std::string::npos) << log;
@@ -67,8 +70,8 @@ TEST(CommandLine, AMalformedInputLineNamesTheFileAndLine) {
 TEST(CommandLine, DumpListsEveryObjectWithItsFields) {
     testing_support::TempAssets files;
     std::string log;
-    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "12", "--dump",
-                         "10:" + files.file("d.json"), "--save", files.file("p.db")},
+    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "12",
+                         "--dump", "10:" + files.file("d.json"), "--save", files.file("p.db")},
                         log),
               0)
         << log;

@@ -25,14 +25,15 @@ struct SceneRun {
 SceneRun runComponents(const std::string& script, int frames = 150) {
     SceneRun r;
     static int n = 0;
-    r.dir = std::filesystem::temp_directory_path() / ("varkun-components-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(n++));
+    r.dir = std::filesystem::temp_directory_path() /
+            ("varkun-components-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::create_directories(r.dir);
     std::ofstream((r.dir / "input.txt").string()) << script;
-    r.code = runVarkun({"--headless", "--assets", sourcePath("tests/fixtures/components"), "--scene", "components",
-                        "--frames", std::to_string(frames), "--seed", "3", "--save", (r.dir / "p.db").string(),
-                        "--input", (r.dir / "input.txt").string(), "--trace", (r.dir / "t.jsonl").string()},
-                       r.log);
+    r.code =
+        runVarkun({"--headless", "--assets", sourcePath("tests/fixtures/components"), "--scene", "components",
+                   "--frames", std::to_string(frames), "--seed", "3", "--save", (r.dir / "p.db").string(),
+                   "--input", (r.dir / "input.txt").string(), "--trace", (r.dir / "t.jsonl").string()},
+                  r.log);
     r.trace = readTrace((r.dir / "t.jsonl").string());
     return r;
 }

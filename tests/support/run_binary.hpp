@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -17,7 +16,9 @@ inline std::string varkunBinary() {
     return VARKUN_BINARY;
 }
 
-inline std::string sourcePath(const std::string& relative) { return std::string(VARKUN_SOURCE_DIR) + "/" + relative; }
+inline std::string sourcePath(const std::string& relative) {
+    return std::string(VARKUN_SOURCE_DIR) + "/" + relative;
+}
 
 // Runs varkun with the arguments (each shell-quoted); returns its exit code, output in `log`.
 inline int runVarkun(const std::vector<std::string>& args, std::string& log) {

@@ -255,8 +255,9 @@ TEST(Messages, AFaultingBehaviourIsReportedAndTheGameGoesOn) {
 TEST(Fields, BindByNameIncludingReferences) {
     World w;
     w.files.write("templates/child.json", probe("child"));
-    w.files.write("scenes/main.json",
-                  scene({probe("a", R"("count": 41, "speed": 2.5, "spawn": "child", "other": "b")"), probe("b")}));
+    w.files.write(
+        "scenes/main.json",
+        scene({probe("a", R"("count": 41, "speed": 2.5, "spawn": "child", "other": "b")"), probe("b")}));
     w.boot();
     w.frames(1);
     Probe& p = w.probeOf("a");

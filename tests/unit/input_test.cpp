@@ -364,20 +364,7 @@ TEST(InputRecorder, RecordingReplaysToTheSameSnapshots) {
             for (; next < session.size() && session[next].first == f; ++next) {
                 const auto& a = session[next].second;
                 recorder.record(f, a);
-                switch (a.kind) {
-                    case InputAction::Kind::Key:
-                        tracker.keyEvent(a.key, a.down);
-                        break;
-                    case InputAction::Kind::Touch:
-                        tracker.touchReport(a.touchId, a.phase, a.x, a.y);
-                        break;
-                    case InputAction::Kind::Screen:
-                        tracker.setScreen(a.w, a.h);
-                        break;
-                    case InputAction::Kind::Press:
-                        tracker.press(a.object);
-                        break;
-                }
+                vk::applyAction(a, tracker);
             }
             live.push_back(tracker.next());
         }

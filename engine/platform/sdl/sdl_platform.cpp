@@ -87,7 +87,8 @@ public:
     }
     void stop(ObjectId source) override {
         if (target) return target->stop(source);
-        held_.erase(std::remove_if(held_.begin(), held_.end(), [source](const Held& h) { return h.source == source; }),
+        held_.erase(std::remove_if(held_.begin(), held_.end(),
+                                   [source](const Held& h) { return h.source == source; }),
                     held_.end());
     }
     void stopAll() override {
