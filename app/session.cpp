@@ -49,11 +49,15 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
     auto store = vk::SqliteStore::open(savePath, notice);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
+    std::string screenNotice;
     if (!store) {
         std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
                      savePath.c_str());
         s->store_ = std::make_unique<vk::MemoryStore>();
+        screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
     } else {
+        if (!notice.empty())
+            screenNotice = "No se pudo leer el progreso guardado: quedó aparte y empezás de cero.";
         s->store_ = std::move(store);
     }
 
@@ -85,6 +89,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
             ? *options.seed
             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     s->game_ = std::make_unique<vk::Game>(services);
+    if (!screenNotice.empty()) s->showNotice(screenNotice);
     std::string first = options.scene;
     if (first.empty()) first = s->assets_->scene("intro") ? "intro" : "juego";
     if (!s->game_->start(first)) return nullptr;
@@ -110,10 +115,27 @@ bool Session::runFrame() {
     const std::int64_t frame = game_->frameNumber() + 1;
     if (script_) script_->apply(frame, tracker_);
     game_->frame(tracker_.next());
+    constexpr std::int64_t kNoticeFrames = 300;
+    if (notice_ && frame == kNoticeFrames) {
+        if (vk::Object* o = game_->get(notice_)) game_->destroy(*o);
+        notice_ = 0;
+    }
     if (frame == options_.dumpFrame && !writeDump(options_.dumpFile))
         std::fprintf(stderr, "varkun: cannot write the dump %s\n", options_.dumpFile.c_str());
     if (frame == options_.screenshotFrame && onScreenshot) onScreenshot(frame, options_.screenshotFile);
     return !finished();
+}
+
+// A line across the top of the screen for the first seconds, whatever scene is showing.
+void Session::showNotice(const std::string& text) {
+    vk::Object& o = game_->createObject("progress notice", {0.0f, 6.0f, 0.0f});
+    o.persistent = true;
+    o.text = std::make_unique<vk::Text>(o);
+    o.text->size = 0.5f;
+    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
+    o.text->order = 1000;
+    o.text->setText(text);
+    notice_ = o.id();
 }
 
 bool Session::writeDump(const std::string& path) const {

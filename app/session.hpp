@@ -61,6 +61,7 @@ public:
 private:
     Session() = default;
     bool writeDump(const std::string& path) const;
+    void showNotice(const std::string& text);
 
     Options options_;
     vk::BehaviourRegistry registry_;
@@ -71,6 +72,7 @@ private:
     vk::InputTracker tracker_;
     std::optional<vk::InputScript> script_;
     vk::InputRecorder recorder_;
+    vk::ObjectId notice_ = 0;
 };
 
 }  // namespace varkun

@@ -5,6 +5,7 @@
 #include "app/window_loop.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/sound/audio_sink.hpp"
 
 namespace varkun {
 
@@ -18,21 +19,48 @@ void attachScreenshots(Session& session) {
     };
 }
 
+namespace {
+
+// Lets the game be built, and its assets checked, before the window and audio device exist.
+class RelayAudio final : public vk::AudioSink {
+public:
+    vk::AudioSink* target = nullptr;
+    void play(vk::ObjectId s, const vk::Pcm& c, float v, bool loop) override {
+        if (target) target->play(s, c, v, loop);
+    }
+    void oneShot(vk::ObjectId s, const vk::Pcm& c, float v) override {
+        if (target) target->oneShot(s, c, v);
+    }
+    void stop(vk::ObjectId s) override {
+        if (target) target->stop(s);
+    }
+    void stopAll() override {
+        if (target) target->stopAll();
+    }
+};
+
+}  // namespace
+
 int playWindowed(const Options& options) {
+    // A broken assets folder is reported before any window opens.
+    RelayAudio relay;
+    int code = 0;
+    auto session = Session::create(options, &relay, code);
+    if (!session) return code;
     std::string error;
     auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;
     }
-    int code = 0;
-    auto session = Session::create(options, &platform->audio(), code);
-    if (!session) return code;
+    relay.target = &platform->audio();
     attachScreenshots(*session);
     // Every clip is rendered (or read from the cache) before the first frame, so no sound waits.
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
     session->assets().clips().renderAll();
-    return runWindowed(*session, *platform);
+    int exitCode = runWindowed(*session, *platform);
+    relay.target = nullptr;  // the device goes before the game does
+    return exitCode;
 }
 
 }  // namespace varkun

@@ -183,6 +183,16 @@ Object* Game::instantiate(const std::string& templateName, Vec3 position, float 
     return &o;
 }
 
+Object& Game::createObject(const std::string& name, Vec3 position) {
+    auto owned = std::make_unique<Object>(*this, nextId_++);
+    Object& o = *owned;
+    o.name = name;
+    o.position_ = position;
+    objects_.push_back(std::move(owned));
+    byId_[o.id()] = &o;
+    return o;
+}
+
 void Game::destroy(Object& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;

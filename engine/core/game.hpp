@@ -57,6 +57,8 @@ public:
     Object* get(ObjectId id) const;
     Object* get(ObjectRef ref) const { return get(ref.id); }
     Object* instantiate(const std::string& templateName, Vec3 position, float rotation);
+    // An empty object made by code (the engine's own notices); components are added by the caller.
+    Object& createObject(const std::string& name, Vec3 position);
     void destroy(Object& object);
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
 

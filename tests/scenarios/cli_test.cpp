@@ -92,3 +92,29 @@ TEST(CommandLine, DumpListsEveryObjectWithItsFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
+    testing_support::TempAssets files;
+    files.write("p.db", "these bytes are no database");
+    std::string log;
+    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "5",
+                         "--save", files.file("p.db"), "--trace", files.file("t.jsonl")},
+                        log),
+              0)
+        << log;
+    EXPECT_NE(log.find("kept it as " + files.file("p.db") + ".corrupt-"), std::string::npos) << log;
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
+        if (entry.path().filename().string().rfind("p.db.corrupt-", 0) == 0)
+            kept = testing_support::readFile(entry.path().string()) == "these bytes are no database";
+    }
+    EXPECT_TRUE(kept);
+    bool shown = false;
+    for (const auto& e : testing_support::readTrace(files.file("t.jsonl")))
+        shown = shown || (e["ev"] == "text" && e["obj"] == "progress notice");
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace

@@ -14,7 +14,8 @@ std::string fileIn(const std::string& folder) {
 }  // namespace
 
 std::string settingsFolder() {
-    char* path = SDL_GetPrefPath("varkun", "varkun");
+    // The same folder as the saved progress: ~/.local/share/varkun/ on Linux.
+    char* path = SDL_GetPrefPath("", "varkun");
     if (path == nullptr) return {};
     std::string folder(path);
     SDL_free(path);
