@@ -12,6 +12,7 @@
 #include "engine/data/field_json.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
+#include "engine/gfx/font.hpp"
 
 namespace vk {
 
@@ -344,6 +345,8 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     check(spec.sound, "sound", sound, "sound");
     Text text(dummy);
     check(spec.text, "text", text, "text");
+    if (spec.text && !assets.atlas().has(glyphName(U'?')))
+        errors.push_back({spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
     if (spec.text && spec.text->contains("align")) {
         const auto& a = (*spec.text)["align"];
         if (!(a == "left" || a == "center" || a == "right"))
