@@ -113,7 +113,13 @@ void Session::recordAction(const vk::InputAction& action) {
 bool Session::runFrame() {
     if (finished()) return false;
     const std::int64_t frame = game_->frameNumber() + 1;
-    if (script_) script_->apply(frame, tracker_);
+    if (script_) {
+        // Scripted actions are recorded too, so a recording replays the whole session.
+        for (const auto& action : script_->actionsAt(frame)) {
+            vk::applyAction(action, tracker_);
+            if (recorder_.isOpen()) recorder_.record(frame, action);
+        }
+    }
     game_->frame(tracker_.next());
     constexpr std::int64_t kNoticeFrames = 300;
     if (notice_ && frame == kNoticeFrames) {

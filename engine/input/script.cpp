@@ -163,6 +163,13 @@ void InputScript::apply(std::int64_t frame, InputTracker& tracker) const {
     for (auto it = from; it != to; ++it) applyAction(it->second, tracker);
 }
 
+std::vector<InputAction> InputScript::actionsAt(std::int64_t frame) const {
+    std::vector<InputAction> out;
+    auto [from, to] = actions_.equal_range(frame);
+    for (auto it = from; it != to; ++it) out.push_back(it->second);
+    return out;
+}
+
 void applyAction(const InputAction& a, InputTracker& tracker) {
     switch (a.kind) {
         case InputAction::Kind::Key:

@@ -36,6 +36,8 @@ public:
 
     // Applies the actions of frame `frame` to the tracker, in file order.
     void apply(std::int64_t frame, InputTracker& tracker) const;
+    // The actions of one frame, in file order.
+    std::vector<InputAction> actionsAt(std::int64_t frame) const;
     bool empty() const { return actions_.empty(); }
 
 private:

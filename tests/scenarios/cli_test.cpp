@@ -118,3 +118,37 @@ TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ARecordingReplaysToTheSameTrace) {
+    testing_support::TempAssets files;
+    files.write("in.txt", "20 press skinButton\n40 touch 3 began 960 488\n42 touch 3 ended 960 488\n");
+    auto run = [&](const std::string& input, const std::string& tag, bool record) {
+        std::vector<std::string> args = {"--headless",
+                                         "--assets",
+                                         kFixture,
+                                         "--scene",
+                                         "components",
+                                         "--frames",
+                                         "60",
+                                         "--seed",
+                                         "9",
+                                         "--save",
+                                         files.file(tag + ".db"),
+                                         "--input",
+                                         input,
+                                         "--trace",
+                                         files.file(tag + ".jsonl")};
+        if (record) args.insert(args.end(), {"--record", files.file("rec.txt")});
+        std::string log;
+        EXPECT_EQ(runVarkun(args, log), 0) << log;
+        return testing_support::readFile(files.file(tag + ".jsonl"));
+    };
+    std::string first = run(files.file("in.txt"), "a", true);
+    std::string again = run(files.file("rec.txt"), "b", false);
+    EXPECT_NE(first.find("SelectSkin"), std::string::npos);
+    EXPECT_EQ(first, again);
+}
+
+}  // namespace
