@@ -346,7 +346,8 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     Text text(dummy);
     check(spec.text, "text", text, "text");
     if (spec.text && !assets.atlas().has(glyphName(U'?')))
-        errors.push_back({spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
+        errors.push_back(
+            {spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
     if (spec.text && spec.text->contains("align")) {
         const auto& a = (*spec.text)["align"];
         if (!(a == "left" || a == "center" || a == "right"))

@@ -91,14 +91,9 @@ void JsonFieldReader::operator()(const char* name, Vec2& value) {
 }
 
 void JsonFieldReader::operator()(const char* name, Vec3& value) {
+    // [x, y] keeps z as it was.
     float v[3] = {value.x, value.y, value.z};
-    v[2] = 0.0f;
-    float keep = value.z;
-    const auto* peek = source_.is_object() && source_.contains(name) ? &source_.at(name) : nullptr;
-    if (readFloats(name, v, 2, 3)) {
-        if (peek && peek->size() == 2) v[2] = keep;
-        value = {v[0], v[1], v[2]};
-    }
+    if (readFloats(name, v, 2, 3)) value = {v[0], v[1], v[2]};
 }
 
 void JsonFieldReader::operator()(const char* name, Color& value) {
@@ -119,46 +114,36 @@ void JsonFieldReader::operator()(const char* name, ObjectRef& value) {
     value.id = id;
 }
 
-void JsonFieldReader::operator()(const char* name, TemplateRef& value) {
+// An asset named by a string (null or "" for none), checked against what exists.
+void JsonFieldReader::readAssetName(const char* name, std::string& value, const char* kind,
+                                    const std::function<bool(const std::string&)>& exists,
+                                    const std::string& where) {
     const auto* j = take(name);
     if (!j) return;
     if (j->is_null()) {
-        value.name.clear();
+        value.clear();
         return;
     }
-    if (!j->is_string()) return fail(name, "expected a template name");
+    if (!j->is_string()) return fail(name, std::string("expected a ") + kind + " name");
     auto n = j->get<std::string>();
-    if (!n.empty() && resolver_.hasTemplate && !resolver_.hasTemplate(n))
-        return fail(name, "no template \"" + n + "\" (assets/templates/" + n + ".json)");
-    value.name = n;
+    if (!n.empty() && exists && !exists(n)) {
+        std::string w = where;
+        for (std::size_t at; (at = w.find('*')) != std::string::npos;) w.replace(at, 1, n);
+        return fail(name, std::string("no ") + kind + " \"" + n + "\" " + w);
+    }
+    value = n;
+}
+
+void JsonFieldReader::operator()(const char* name, TemplateRef& value) {
+    readAssetName(name, value.name, "template", resolver_.hasTemplate, "(assets/templates/*.json)");
 }
 
 void JsonFieldReader::operator()(const char* name, ClipRef& value) {
-    const auto* j = take(name);
-    if (!j) return;
-    if (j->is_null()) {
-        value.name.clear();
-        return;
-    }
-    if (!j->is_string()) return fail(name, "expected a sound clip name");
-    auto n = j->get<std::string>();
-    if (!n.empty() && resolver_.hasClip && !resolver_.hasClip(n))
-        return fail(name, "no sound clip \"" + n + "\" (assets/sounds/" + n + ".sfx or .song)");
-    value.name = n;
+    readAssetName(name, value.name, "sound clip", resolver_.hasClip, "(assets/sounds/*.sfx or .song)");
 }
 
 void JsonFieldReader::operator()(const char* name, SpriteRef& value) {
-    const auto* j = take(name);
-    if (!j) return;
-    if (j->is_null()) {
-        value.name.clear();
-        return;
-    }
-    if (!j->is_string()) return fail(name, "expected a picture name");
-    auto n = j->get<std::string>();
-    if (!n.empty() && resolver_.hasPicture && !resolver_.hasPicture(n))
-        return fail(name, "no picture \"" + n + "\" in any sheet");
-    value.name = n;
+    readAssetName(name, value.name, "picture", resolver_.hasPicture, "in any sheet");
 }
 
 void JsonFieldReader::operator()(const char* name, TextRef& value) {

@@ -48,6 +48,9 @@ private:
     const nlohmann::json* take(const char* name);
     void fail(const char* name, const std::string& expected);
     bool readFloats(const char* name, float* out, std::size_t min, std::size_t max);
+    // `where` says where such an asset lives; '*' stands for its name.
+    void readAssetName(const char* name, std::string& value, const char* kind,
+                       const std::function<bool(const std::string&)>& exists, const std::string& where);
 
     const nlohmann::json& source_;
     std::string file_, pointer_;
