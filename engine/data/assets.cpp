@@ -302,9 +302,7 @@ namespace {
 
 // Checks every component and behaviour field of one object against what exists.
 void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                    std::vector<AssetError>& errors) {
-    Game scratch{GameServices{}};
-    Object dummy(scratch, 0);
+                    Object& dummy, std::vector<AssetError>& errors) {
     auto check = [&](const std::optional<json>& j, const char* key, auto& component, const char* what) {
         if (!j) return;
         JsonFieldReader reader(*j, spec.file, spec.pointer + "/" + key, resolver, errors);
@@ -470,6 +468,9 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
             if (o.persistent) persistent.insert(o.name);
             if (o.text) withText[o.name] = true;
         }
+    // Components are checked on a stand-in object of a stand-in game.
+    Game scratch{GameServices{}};
+    Object dummy(scratch, 0);
     ReferenceResolver resolver;
     resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
     resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
@@ -483,7 +484,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
             if (persistent.count(n)) return (!needText || withText.count(n)) ? 1 : 0;
             return 0;
         };
-        for (const auto& o : scene->objects) validateObject(o, resolver, *this, errors);
+        for (const auto& o : scene->objects) validateObject(o, resolver, *this, dummy, errors);
     }
     for (const auto& [name, spec] : templates_) {
         resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
@@ -491,7 +492,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
             if (!everywhere.count(n)) return 0;
             return (!needText || withText.count(n)) ? 1 : 0;
         };
-        validateObject(*spec, resolver, *this, errors);
+        validateObject(*spec, resolver, *this, dummy, errors);
     }
     return errors.size() == before;
 }
