@@ -78,6 +78,7 @@ private:
     Object* object_ = nullptr;
     const BehaviourType* type_ = nullptr;
     bool started_ = false;
+    std::int64_t bornFrame_ = 0;  // its first update comes in a later frame
 };
 
 }  // namespace vk

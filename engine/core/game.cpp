@@ -158,6 +158,7 @@ void Game::applyBehaviours(Object& o, const ObjectSpec& spec) {
         const auto& bs = spec.behaviours[i];
         auto b = bs.type->make();
         b->attach(o, *bs.type);
+        b->bornFrame_ = buildingFirstScene_ ? frame_ - 1 : frame_;
         JsonFieldReader reader(bs.fields, spec.file,
                                spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
                                errors);
@@ -311,7 +312,9 @@ void Game::frame(const InputSnapshot& input) {
     if (scene_.empty() && !requestedScene_.empty()) {
         std::string first = std::move(requestedScene_);
         requestedScene_.clear();
+        buildingFirstScene_ = true;
         buildScene(first);
+        buildingFirstScene_ = false;
     }
 
     runStarts();
@@ -422,7 +425,7 @@ void Game::runUpdates() {
         if (!o.active_) continue;
         for (std::size_t k = 0; k < o.behaviours.size(); ++k) {
             Behaviour& b = *o.behaviours[k];
-            if (!b.started_) continue;
+            if (!b.started_ || b.bornFrame_ == frame_) continue;
             guarded(b, "update", [&b] { b.update(); });
         }
     }

@@ -136,6 +136,7 @@ private:
     std::string scene_;
     std::string requestedScene_;
     bool anyDestroyed_ = false;
+    bool buildingFirstScene_ = false;  // the first scene counts as made before frame 1
 };
 
 }  // namespace vk

@@ -27,6 +27,7 @@ public:
     vk::ObjectRef other;
     float speed = 0.0f;
     bool dieOnUpdate = false;
+    bool spawnOnStart = false;
 
     void fields(vk::FieldVisitor& v) override {
         v("label", label);
@@ -35,8 +36,12 @@ public:
         v("other", other);
         v("speed", speed);
         v("dieOnUpdate", dieOnUpdate);
+        v("spawnOnStart", spawnOnStart);
     }
-    void start() override { gLog.push_back("start " + label + " @" + frame()); }
+    void start() override {
+        gLog.push_back("start " + label + " @" + frame());
+        if (spawnOnStart) Spawn();
+    }
     void update() override {
         ++count;
         gLog.push_back("update " + label + " @" + frame());
@@ -152,6 +157,16 @@ TEST(Frame, AnInstanceStartsAndUpdatesFromTheFrameAfterItWasMade) {
     w.frames(1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"start child @2", "update a @2", "update child @2"}));
     EXPECT_NE(w.traceText().find(R"("ev":"spawn")"), std::string::npos);
+}
+
+TEST(Frame, AnObjectMadeByAStartStartsAtOnceButUpdatesNextFrame) {
+    World w;
+    w.files.write("templates/child.json", probe("child"));
+    w.files.write("scenes/main.json", scene({probe("a", R"("spawn": "child", "spawnOnStart": true)")}));
+    w.boot();
+    w.frames(2);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"start a @1", "start child @1", "update a @1", "update a @2",
+                                              "update child @2"}));
 }
 
 TEST(Frame, DestroyTakesEffectAtTheEndOfTheFrame) {
