@@ -392,6 +392,34 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     fs::remove_all(dir);
 }
 
+TEST(SdlWindow, AnArrowKeyInTheWindowMakesTheRunnerJump) {
+    const auto xvfb = findOnPath("Xvfb");
+    const auto xdotool = findOnPath("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
+    const fs::path dir = scratchDir("jump");
+    const fs::path trace = dir / "trace.jsonl", log = dir / "log.txt";
+    Child game;
+    ASSERT_TRUE(game.spawn({gameBinary(), "--scene", "juego", "--frames", "300", "--seed", "5", "--save",
+                            (dir / "progress.db").string(), "--trace", trace.string()},
+                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
+                            "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                           log.string()));
+    Child user;
+    user.spawn({*xdotool, "search", "--sync", "--name", "^Varkun$", "windowfocus", "--sync", "sleep", "0.3",
+                "key", "Up"},
+               {"DISPLAY=" + display.display()});
+    const std::optional<int> code = game.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
+    ASSERT_EQ(*code, 0) << readFile(log);
+    ASSERT_EQ(user.wait(std::chrono::seconds(2)), 0) << "xdotool failed";
+    const std::string traced = readFile(trace);
+    EXPECT_EQ(countLines(traced, "\"state\":\"VarkunJump2\""), 1) << traced;
+    EXPECT_GE(countLines(traced, "\"ev\":\"sound\",\"obj\":\"varkun\""), 1) << traced;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {
