@@ -70,6 +70,10 @@ Text* Behaviour::text(TextRef ref) const {
     return o ? o->text.get() : nullptr;
 }
 
+void Behaviour::removeText(TextRef ref) const {
+    if (Object* o = ref ? game().get(ref.id) : nullptr) o->text.reset();
+}
+
 Random& Behaviour::random() const {
     return game().random();
 }

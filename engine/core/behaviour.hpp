@@ -66,6 +66,8 @@ protected:
     Animator* animator() const;
     SoundSource* sound() const;
     Text* text(TextRef ref) const;
+    // Takes the text component off the referenced object (it stops drawing at once).
+    void removeText(TextRef ref) const;
 
     // Services.
     Random& random() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gfx/draw_list.hpp"
+#include "engine/gfx/renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"
 #include "engine/sound/audio_sink.hpp"
@@ -27,7 +28,7 @@ struct SdlPlatformOptions {
     std::string settingsFolder;
 };
 
-class SdlPlatform {
+class SdlPlatform final : public Renderer {
 public:
     // The mouse's left button acts as this touch, so buttons can be clicked.
     static constexpr std::int32_t kMouseTouchId = 1000;
@@ -61,6 +62,7 @@ public:
     void outputSize(int& w, int& h) const;
     // Draws the list and presents it (waits for the display refresh when vsync is on).
     void present(const DrawList& list, const Atlas& atlas);
+    void draw(const DrawList& list, const Atlas& atlas) override { present(list, atlas); }
     // False when presenting does not wait for the display, so the loop must sleep itself.
     bool presentWaits() const;
     // Sleeps about `seconds` (for loops without vsync and while paused).
