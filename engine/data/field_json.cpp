@@ -101,17 +101,24 @@ void JsonFieldReader::operator()(const char* name, Color& value) {
     if (readFloats(name, v, 3, 4)) value = {v[0], v[1], v[2], v[3]};
 }
 
-void JsonFieldReader::operator()(const char* name, ObjectRef& value) {
+// An object named by a string (null for none), resolved to its id; `needText` asks for a Text.
+void JsonFieldReader::readObjectName(const char* name, ObjectId& id, bool needText) {
     const auto* j = take(name);
     if (!j) return;
     if (j->is_null()) {
-        value = {};
+        id = 0;
         return;
     }
-    if (!j->is_string()) return fail(name, "expected an object name or null");
-    ObjectId id = resolver_.object ? resolver_.object(j->get<std::string>(), false) : 0;
-    if (!id) return fail(name, "no object named \"" + j->get<std::string>() + "\"");
-    value.id = id;
+    const char* what = needText ? "object with a text" : "object";
+    if (!j->is_string()) return fail(name, std::string("expected the name of an ") + what + ", or null");
+    const auto n = j->get<std::string>();
+    ObjectId found = resolver_.object ? resolver_.object(n, needText) : 0;
+    if (!found) return fail(name, std::string("no ") + what + " named \"" + n + "\"");
+    id = found;
+}
+
+void JsonFieldReader::operator()(const char* name, ObjectRef& value) {
+    readObjectName(name, value.id, false);
 }
 
 // An asset named by a string (null or "" for none), checked against what exists.
@@ -147,16 +154,7 @@ void JsonFieldReader::operator()(const char* name, SpriteRef& value) {
 }
 
 void JsonFieldReader::operator()(const char* name, TextRef& value) {
-    const auto* j = take(name);
-    if (!j) return;
-    if (j->is_null()) {
-        value = {};
-        return;
-    }
-    if (!j->is_string()) return fail(name, "expected the name of an object with a text, or null");
-    ObjectId id = resolver_.object ? resolver_.object(j->get<std::string>(), true) : 0;
-    if (!id) return fail(name, "no object with a text named \"" + j->get<std::string>() + "\"");
-    value.id = id;
+    readObjectName(name, value.id, true);
 }
 
 void JsonFieldReader::finish(const std::string& what) {

@@ -48,6 +48,7 @@ private:
     const nlohmann::json* take(const char* name);
     void fail(const char* name, const std::string& expected);
     bool readFloats(const char* name, float* out, std::size_t min, std::size_t max);
+    void readObjectName(const char* name, ObjectId& id, bool needText);
     // `where` says where such an asset lives; '*' stands for its name.
     void readAssetName(const char* name, std::string& value, const char* kind,
                        const std::function<bool(const std::string&)>& exists, const std::string& where);
