@@ -15,6 +15,8 @@ public:
     virtual void stop(ObjectId source) = 0;
     // Stops everything (a scene load).
     virtual void stopAll() = 0;
+    // False for a sink that plays nothing, so clips need not be rendered for it.
+    virtual bool hearsAnything() const { return true; }
 };
 
 class SilentAudio final : public AudioSink {
@@ -23,6 +25,7 @@ public:
     void oneShot(ObjectId, const Pcm&, float) override {}
     void stop(ObjectId) override {}
     void stopAll() override {}
+    bool hearsAnything() const override { return false; }
 };
 
 }  // namespace vk

@@ -16,6 +16,7 @@ void SoundSource::play() {
     playingLength_ = clips.length(clip.name);
     playingLoop_ = loop;
     game.trace().sound(owner_->name, clip.name, false);
+    if (!game.audio().hearsAnything()) return;  // headless: no clip is rendered
     const Pcm* pcm = clips.pcm(clip.name);
     if (pcm && !pcm->samples.empty()) game.audio().play(owner_->id(), *pcm, volume, loop);
 }
@@ -25,6 +26,7 @@ void SoundSource::playOneShot(const ClipRef& c) {
     ClipLibrary& clips = game.assets().clips();
     if (c.name.empty() || !clips.has(c.name)) return;
     game.trace().sound(owner_->name, c.name, true);
+    if (!game.audio().hearsAnything()) return;
     const Pcm* pcm = clips.pcm(c.name);
     if (pcm && !pcm->samples.empty()) game.audio().oneShot(owner_->id(), *pcm, volume);
 }
