@@ -23,3 +23,23 @@ void GlobalInfoController::SaveCoins(std::int32_t coins) {
 }
 
 }  // namespace varkun
+
+// Registration: the name scenes use and the methods buttons and messages may call, with the
+// arguments they accept.
+#include <limits>
+
+#include "engine/core/registry.hpp"
+#include "game/run/register_run.hpp"
+
+namespace varkun {
+
+void registerGlobalInfoController(vk::BehaviourRegistry& registry) {
+    using G = GlobalInfoController;
+    registry.add<G>("GlobalInfoController",
+                    {
+                        {"SelectSkin", vk::method<&G::SelectSkin>(0, 4)},
+                        {"SaveCoins", vk::method<&G::SaveCoins>(0, std::numeric_limits<std::int32_t>::max())},
+                    });
+}
+
+}  // namespace varkun
