@@ -11,6 +11,7 @@
 #include "engine/sound/sound_source.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/menus/progress_keys.hpp"
 #include "game/run/global_info_controller.hpp"
 
 namespace varkun {
@@ -317,12 +318,14 @@ void VarkunController::GrabbedAlarm() {
 
 void VarkunController::GrabarMates() {
     vk::Store& s = store();
-    s.set("coinSaved", s.get("coinSaved") + intMates);
-    s.set("muertesTotales", s.get("muertesTotales") + 1);
-    s.set("matesDegustados", s.get("matesDegustados") + intMates);
+    // Totals stop at the top of their range rather than wrap to a negative count.
+    progress::addSaturating(s, progress::kCoinSaved, intMates);
+    progress::addSaturating(s, progress::kMuertesTotales, 1);
+    progress::addSaturating(s, progress::kMatesDegustados, intMates);
     const vk::Text* t = text(barDistance);
     std::int32_t distance = 0;
-    if (t && parseDecimal(t->text(), distance) && s.get("record") < distance) s.set("record", distance);
+    if (t && parseDecimal(t->text(), distance) && s.get(progress::kRecord) < distance)
+        s.set(progress::kRecord, distance);
 }
 
 void VarkunController::playState(const char* const (&bySkin)[4]) {
