@@ -227,6 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "line 2: expected JSON nested at most 64 levels deep"},
                     Fault{"AMillionLevelsInATemplate", "templates/t.json", nested(1000000),
                           "line 1: expected JSON nested at most 64 levels deep"},
+                    Fault{"AnimSetNumberBeyondDouble", "anims/blink.json",
+                          "{\"states\": {\"on\": {\"frames\": [\"dot\"],\n \"fps\": 1e999}}}",
+                          "line 2: expected a number within the range of a double"},
+                    Fault{"AnimSetTooDeep", "anims/blink.json", nested(100000),
+                          "line 1: expected JSON nested at most 64 levels deep"},
                     Fault{"SyntaxStillNamesItsLine", "scenes/main.json", "{\"objects\": [\n\n{\"name\": }]}",
                           "line 3: malformed JSON"}),
     caseName);
