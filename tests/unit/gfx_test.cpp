@@ -654,7 +654,7 @@ TEST(AnimSetFile, EachErrorNamesItsJsonPointer) {
         const char* says;
     };
     const Case cases[] = {
-        {"not json", "{\"states\": ", "", "not valid JSON"},
+        {"not json", "{\"states\": ", "line 1", "malformed JSON"},
         {"no states", "{}", "", "states"},
         {"unknown top key", R"({"states": {"A": {"frames": ["x"]}}, "speed": 2})", "/speed", "unknown key"},
         {"unknown state key", R"({"states": {"A": {"frames": ["x"], "loops": true}}})", "/states/A/loops",
