@@ -11,11 +11,9 @@ namespace varkun {
 
 // Screenshots are drawn off screen, so a window and a headless run give the same picture.
 void attachScreenshots(Session& session) {
-    session.onScreenshot = [&session](std::int64_t, const std::string& path) {
-        std::string error;
-        if (!vk::saveScreenshot(session.game(), session.assets().atlas(), vk::kScreenshotWidth,
-                                vk::kScreenshotHeight, path, error))
-            std::fprintf(stderr, "varkun: screenshot %s: %s\n", path.c_str(), error.c_str());
+    session.onScreenshot = [&session](std::int64_t, const std::string& path, std::string& error) {
+        return vk::saveScreenshot(session.game(), session.assets().atlas(), vk::kScreenshotWidth,
+                                  vk::kScreenshotHeight, path, error);
     };
 }
 
