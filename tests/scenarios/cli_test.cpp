@@ -211,8 +211,8 @@ TEST_P(Launch, SaysWhatIsWrongInOneLineWithTheExitCode) {
     testing_support::TempAssets files;
     fs::create_directories(files.file("folder"));
     if (c.script) files.write("in.txt", c.script);
-    std::vector<std::string> args = {"--headless", "--assets", kFixture,          "--scene",
-                                     "components", "--save",   files.file("p.db")};
+    std::vector<std::string> args = {"--headless", "--assets",   kGame,    "--assets",        kFixture,
+                                     "--scene",    "components", "--save", files.file("p.db")};
     for (const auto& a : c.args) args.push_back(withDir(a, files.path()));
     std::string log;
     EXPECT_EQ(runVarkun(args, log), c.code) << log;
@@ -360,9 +360,10 @@ TEST(CommandLine, OutputsReplaceAFileWholeOrLeaveItAsItWas) {
     files.write("out/d.json", "an older dump");
     const std::string shot = files.file("out/shot.png"), dump = files.file("out/d.json");
     auto run = [&](std::string& log) {
-        return runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "3",
-                          "--save", files.file("p.db"), "--screenshot", "2:" + shot, "--dump", "2:" + dump},
-                         log);
+        return runVarkun(
+            {"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames", "3",
+             "--save", files.file("p.db"), "--screenshot", "2:" + shot, "--dump", "2:" + dump},
+            log);
     };
     std::string log;
     {
@@ -389,9 +390,9 @@ TEST(CommandLine, AKilledGameLeavesTheTraceOfEveryFinishedFrame) {
     testing_support::TempAssets files;
     const std::string trace = files.file("t.jsonl");
     // No frame limit: the game runs until it is killed.
-    const std::string cmd = "'" + testing_support::varkunBinary() + "' --headless --assets '" + kFixture +
-                            "' --scene components --save '" + files.file("p.db") + "' --trace '" + trace +
-                            "' >/dev/null 2>&1 & echo $!";
+    const std::string cmd = "'" + testing_support::varkunBinary() + "' --headless --assets '" + kGame +
+                            "' --assets '" + kFixture + "' --scene components --save '" + files.file("p.db") +
+                            "' --trace '" + trace + "' >/dev/null 2>&1 & echo $!";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     long pid = 0;
