@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
@@ -88,6 +89,20 @@ struct Batch {
 
 }  // namespace
 
+std::array<Vec2, 4> quadCorners(const DrawQuad& q) {
+    std::array<Vec2, 4> c = {Vec2{q.x, q.y}, Vec2{q.x + q.w, q.y}, Vec2{q.x + q.w, q.y + q.h},
+                             Vec2{q.x, q.y + q.h}};
+    if (q.rotation == 0.0f) return c;
+    const double a = static_cast<double>(q.rotation) * std::numbers::pi / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    for (Vec2& v : c) {
+        const double dx = v.x - q.pivotX, dy = v.y - q.pivotY;
+        v = Vec2{q.pivotX + static_cast<float>(dx * cs - dy * sn),
+                 q.pivotY + static_cast<float>(dx * sn + dy * cs)};
+    }
+    return c;
+}
+
 void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::vector<DrawQuad>& out) {
     const float w = image.size.x, h = image.size.y;
     if (w <= 0.0f || h <= 0.0f) return;
@@ -141,7 +156,7 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
     auto close = [&] { batches.back().count = scratch.size() - batches.back().first; };
 
     for (const Object* o : objects) {
-        if (o == nullptr || !o->active() || o->destroyed()) continue;
+        if (o == nullptr || !o->active() || o->destroyed() || o->awaitingStart()) continue;
         const Vec3 p = o->position();
         if (const Sprite* s = o->sprite.get(); s != nullptr && s->visible() && !s->picture().empty()) {
             if (const AtlasFrame* f = atlas.find(s->picture()); f != nullptr && f->pixelsPerUnit > 0.0f) {
@@ -161,6 +176,9 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
                 q.srcH = f->h;
                 q.tint = s->tint();
                 q.flipX = flip;
+                q.rotation = o->rotation();
+                q.pivotX = p.x;
+                q.pivotY = p.y;
                 open(s->order);
                 scratch.push_back(q);
                 close();

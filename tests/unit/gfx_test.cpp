@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -57,8 +58,10 @@ public:
         trace_.open(nextPath());
         vk::GameServices services;
         services.trace = &trace_;
+        services.onWarning = [this](const std::string& line) { warnings.push_back(line); };
         game_ = std::make_unique<vk::Game>(services);
     }
+    std::vector<std::string> warnings;
     ~TracedGame() {
         game_.reset();
         std::error_code ec;
@@ -517,6 +520,16 @@ TEST_F(AnimatorScene, SameStateKeepsRunningNewStateRestartsAndTraces) {
     EXPECT_EQ(anims[1]["state"], "Jump");
 }
 
+TEST_F(AnimatorScene, AStateTheSetLacksIsSaidOnceWithObjectAndName) {
+    anim().play("Run");
+    anim().play("Runn");
+    anim().play("Runn");  // asked every frame, said once
+    EXPECT_EQ(anim().current(), "Run");
+    ASSERT_EQ(traced.warnings.size(), 1u);
+    EXPECT_NE(traced.warnings[0].find("\"varkun\""), std::string::npos) << traced.warnings[0];
+    EXPECT_NE(traced.warnings[0].find("\"Runn\""), std::string::npos) << traced.warnings[0];
+}
+
 TEST_F(AnimatorScene, FramesFollowTheFrameCountExactly) {
     struct Case {
         const char* state;
@@ -779,6 +792,37 @@ TEST_F(DrawScene, SpriteGeometryFollowsPpuPivotScaleOffsetAndFlip) {
     o.sprite->setVisible(true);
     o.setActive(false);
     EXPECT_TRUE(build().quads.empty());
+}
+
+// The sprite turns with its object about the object's position, offset and all, as its colliders do.
+TEST_F(DrawScene, RotatedSpriteCornersTurnAboutTheObject) {
+    struct Case {
+        const char* name;
+        float rotation;
+        vk::Vec2 offset;
+        std::array<vk::Vec2, 4> corners;  // lower left, lower right, upper right, upper left unturned
+    };
+    // Hero is 2 x 0.5 units with its pivot at the bottom centre; the object stands at (3, -9).
+    const Case cases[] = {
+        {"unturned", 0, {0, 0}, {{{2, -9}, {4, -9}, {4, -8.5f}, {2, -8.5f}}}},
+        {"quarter turn left", 90, {0, 0}, {{{3, -10}, {3, -8}, {2.5f, -8}, {2.5f, -10}}}},
+        {"quarter turn right", -90, {0, 0}, {{{3, -8}, {3, -10}, {3.5f, -10}, {3.5f, -8}}}},
+        {"half turn with an offset", 180, {0, 0.5f}, {{{4, -9.5f}, {2, -9.5f}, {2, -10}, {4, -10}}}},
+    };
+    vk::Object& o = sprite("hero", 0, {3, -9, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.setRotation(c.rotation);
+        o.sprite->offset = c.offset;
+        auto list = build();
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_FLOAT_EQ(list.quads[0].rotation, c.rotation);
+        const auto got = vk::quadCorners(list.quads[0]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(got[i].x, c.corners[i].x, 1e-5f) << "corner " << i;
+            EXPECT_NEAR(got[i].y, c.corners[i].y, 1e-5f) << "corner " << i;
+        }
+    }
 }
 
 TEST_F(DrawScene, SortedByOrderTiesKeepCreationOrder) {
