@@ -18,6 +18,7 @@
 #include "engine/store/store.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
+#include "tests/support/case_name.hpp"
 #include "tests/support/paths.hpp"
 #include "tests/support/trace.hpp"
 #include "tests/support/warnings.hpp"
@@ -26,8 +27,10 @@ namespace varkun::testing {
 
 using testing_support::eventsOf;
 using testing_support::gameAssets;
+using testing_support::numberName;
 using testing_support::sourcePath;
 using testing_support::tempPath;
+using testing_support::textName;
 
 // The game's assets, the test layer and the scenes that need the test behaviours.
 inline std::vector<std::string> fixtureRoots() {
