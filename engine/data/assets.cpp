@@ -520,10 +520,14 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     for (const auto& p : registry.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
     std::error_code ec;
+    bool missing = roots.empty();
     if (roots.empty()) errors.push_back({"", "", "no assets folder given"});
     for (const auto& root : roots)
-        if (!fs::is_directory(root, ec)) errors.push_back({root, "", "the assets folder does not exist"});
-    if (errors.size() != before) return false;
+        if (!fs::is_directory(root, ec)) {
+            errors.push_back({root, "", "the assets folder does not exist"});
+            missing = true;
+        }
+    if (missing) return false;
     // The files of one subfolder across the layers, in name order; a later layer's file of the
     // same name wins.
     auto listLayered = [&](const char* sub, const std::string& extension) {
