@@ -84,6 +84,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     services.store = s->store_.get();
     services.audio = audio;
     services.trace = &s->trace_;
+    services.launch.pattern = options.pattern;
     services.seed =
         options.seed
             ? *options.seed

@@ -83,5 +83,8 @@ const InputSnapshot& Behaviour::input() const {
 Store& Behaviour::store() const {
     return game().store();
 }
+const LaunchOptions& Behaviour::launchOptions() const {
+    return game().launchOptions();
+}
 
 }  // namespace vk

@@ -21,6 +21,7 @@ class Text;
 struct BehaviourType;
 struct Contact;
 struct InputSnapshot;
+struct LaunchOptions;
 
 class Behaviour {
 public:
@@ -73,6 +74,7 @@ protected:
     Random& random() const;
     const InputSnapshot& input() const;
     Store& store() const;
+    const LaunchOptions& launchOptions() const;
     static constexpr float deltaTime() { return 1.0f / 60.0f; }
 
 private:

@@ -104,8 +104,8 @@ ReferenceResolver Game::liveResolver() const {
 }
 
 // A reference that does not resolve at run time (its object is gone) is a scene fault, not a crash.
-static void reportBuildErrors(const std::vector<AssetError>& errors) {
-    for (const auto& e : errors) std::fprintf(stderr, "varkun: %s\n", e.describe().c_str());
+void Game::reportBuildErrors(const std::vector<AssetError>& errors) {
+    for (const auto& e : errors) warn(e.describe());
 }
 
 void Game::applyComponents(Object& o, const ObjectSpec& spec) {
@@ -172,7 +172,7 @@ void Game::applyBehaviours(Object& o, const ObjectSpec& spec) {
 Object* Game::instantiate(const std::string& templateName, Vec3 position, float rotation) {
     const ObjectSpec* spec = services_.assets->templ(templateName);
     if (!spec) {
-        std::fprintf(stderr, "varkun: no template \"%s\"\n", templateName.c_str());
+        warn("no template \"" + templateName + "\"");
         return nullptr;
     }
     Object& o = build(*spec);
@@ -207,7 +207,7 @@ void Game::loadScene(std::string_view name) {
 void Game::buildScene(const std::string& name) {
     const SceneSpec* scene = services_.assets->scene(name);
     if (!scene) {
-        std::fprintf(stderr, "varkun: no scene \"%s\"; staying in \"%s\"\n", name.c_str(), scene_.c_str());
+        warn("no scene \"" + name + "\"; staying in \"" + scene_ + "\"");
         return;
     }
     // Everything but the persistent objects goes, with its pending calls.
@@ -263,8 +263,13 @@ void Game::reportFault(const Behaviour& behaviour, std::string_view what) {
     for (const auto& [b, w] : faults_)
         if (b == &behaviour && w == what) return;
     faults_.emplace_back(&behaviour, std::string(what));
-    std::fprintf(stderr, "varkun: %s of %s on \"%s\" failed (reported once)\n", std::string(what).c_str(),
-                 behaviour.typeName().c_str(), behaviour.object().name.c_str());
+    warn(std::string(what) + " of " + behaviour.typeName() + " on \"" + behaviour.object().name +
+         "\" failed (reported once)");
+}
+
+void Game::warn(const std::string& line) {
+    std::fprintf(stderr, "varkun: %s\n", line.c_str());
+    if (services_.onWarning) services_.onWarning(line);
 }
 
 void Game::guarded(Behaviour& b, std::string_view what, auto&& fn) {
@@ -457,7 +462,7 @@ void Game::runDueCalls() {
 
 void Game::commitStore() {
     if (!services_.store->hasPendingChanges()) return;
-    if (!services_.store->commit()) std::fprintf(stderr, "varkun: could not save progress this frame\n");
+    if (!services_.store->commit()) warn("could not save progress this frame");
 }
 
 }  // namespace vk

@@ -1,7 +1,9 @@
 #pragma once
 // The game: live objects, the frame in its fixed order, scene loads, services.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +12,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/data/asset_error.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/contact.hpp"
 
@@ -23,6 +26,11 @@ class Store;
 struct ObjectSpec;
 struct ReferenceResolver;
 
+// What the command line tells behaviours (level design and tests).
+struct LaunchOptions {
+    std::optional<std::int32_t> pattern;  // the director always picks this pattern
+};
+
 struct GameServices {
     Assets* assets = nullptr;
     const BehaviourRegistry* registry = nullptr;
@@ -30,6 +38,9 @@ struct GameServices {
     AudioSink* audio = nullptr;  // nullptr: silent
     Trace* trace = nullptr;      // nullptr: no trace
     std::uint64_t seed = 1;
+    LaunchOptions launch;
+    // Sees every warning line the game prints (tests fail on them); nullptr: stderr only.
+    std::function<void(const std::string&)> onWarning;
 };
 
 class Game {
@@ -81,8 +92,12 @@ public:
     Trace& trace() { return *trace_; }
     PhysicsWorld& physics() { return *physics_; }
 
+    const LaunchOptions& launchOptions() const { return services_.launch; }
+
     // Logs a behaviour's fault once, naming the object and the behaviour.
     void reportFault(const Behaviour& behaviour, std::string_view what);
+    // Every warning of a running game goes through here: stderr, prefixed "varkun: ".
+    void warn(const std::string& line);
 
 private:
     struct PendingCall {
@@ -108,6 +123,7 @@ private:
     void removeDestroyed();
     void commitStore();
     void guarded(Behaviour& b, std::string_view what, auto&& fn);
+    void reportBuildErrors(const std::vector<AssetError>& errors);
 
     GameServices services_;
     std::unique_ptr<Assets> ownAssets_;

@@ -95,8 +95,25 @@ Trace::~Trace() {
 
 bool Trace::open(const std::string& path) {
     if (out_) std::fclose(out_);
+    inMemory_ = false;
     out_ = std::fopen(path.c_str(), "wb");
     return out_ != nullptr;
+}
+
+void Trace::openMemory() {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+    inMemory_ = true;
+    memory_.clear();
+}
+
+std::vector<std::string> Trace::takeLines() {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = memory_.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.emplace_back(memory_, at, nl - at);
+    memory_.clear();
+    return lines;
 }
 
 std::string& Trace::begin(std::string_view ev) {
@@ -112,65 +129,68 @@ std::string& Trace::begin(std::string_view ev) {
 
 void Trace::end() {
     line_ += "}\n";
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    if (inMemory_)
+        memory_ += line_;
+    else
+        std::fwrite(line_.data(), 1, line_.size(), out_);
 }
 
 void Trace::scene(std::string_view name) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("scene")}.str("name", name);
     end();
 }
 
 void Trace::spawn(ObjectId id, std::string_view name, std::string_view templ, float x, float y) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("spawn")}.integer("id", id).str("name", name).str("template", templ).num("x", x).num("y", y);
     end();
 }
 
 void Trace::destroy(ObjectId id, std::string_view name) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("destroy")}.integer("id", id).str("name", name);
     end();
 }
 
 void Trace::message(std::string_view from, std::string_view to, std::string_view method) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("message")}.str("from", from).str("to", to).str("name", method);
     end();
 }
 
 void Trace::invoke(std::string_view obj, std::string_view method, double delay) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("invoke")}.str("obj", obj).str("name", method).num("delay", delay);
     end();
 }
 
 void Trace::call(std::string_view obj, std::string_view method) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("call")}.str("obj", obj).str("name", method);
     end();
 }
 
 void Trace::sound(std::string_view obj, std::string_view clip, bool oneShot) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("sound")}.str("obj", obj).str("clip", clip).str("mode", oneShot ? "oneshot" : "play");
     end();
 }
 
 void Trace::anim(std::string_view obj, std::string_view state) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("anim")}.str("obj", obj).str("state", state);
     end();
 }
 
 void Trace::text(std::string_view obj, std::string_view text) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("text")}.str("obj", obj).str("text", text);
     end();
 }
 
 void Trace::sprite(std::string_view obj, bool visible, std::string_view picture, Color tint) {
-    if (!out_) return;
+    if (!enabled()) return;
     auto& line = begin("sprite");
     Field{line}.str("obj", obj).boolean("visible", visible).str("picture", picture);
     line += ",\"tint\":[";
@@ -186,13 +206,13 @@ void Trace::sprite(std::string_view obj, bool visible, std::string_view picture,
 }
 
 void Trace::store(std::string_view key, std::int32_t value) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("store")}.str("key", key).integer("value", value);
     end();
 }
 
 void Trace::contact(std::string_view a, std::string_view b, std::string_view kind) {
-    if (!out_) return;
+    if (!enabled()) return;
     Field{begin("contact")}.str("a", a).str("b", b).str("kind", kind);
     end();
 }

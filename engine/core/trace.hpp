@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/types.hpp"
 
@@ -17,7 +18,11 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     bool open(const std::string& path);
-    bool enabled() const { return out_ != nullptr; }
+    // Keeps the lines in memory instead of a file (tests read them with takeLines()).
+    void openMemory();
+    // The lines written to memory since the last call, each without its newline.
+    std::vector<std::string> takeLines();
+    bool enabled() const { return out_ != nullptr || inMemory_; }
     void setFrame(std::int64_t frame, const std::string& scene) {
         frame_ = frame;
         scene_ = scene;
@@ -41,6 +46,8 @@ private:
     std::string& begin(std::string_view ev);
     void end();
     std::FILE* out_ = nullptr;
+    bool inMemory_ = false;
+    std::string memory_;
     std::string line_;
     std::int64_t frame_ = 0;
     std::string scene_;

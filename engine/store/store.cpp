@@ -26,4 +26,11 @@ bool Store::commit() {
     return true;
 }
 
+bool Store::finalCommit(std::string& why) {
+    why.clear();
+    if (commit()) return true;
+    why = "the last changes could not be written";
+    return false;
+}
+
 }  // namespace vk

@@ -22,6 +22,9 @@ public:
     // Returns false when the backing file could not be written.
     bool commit();
     bool hasPendingChanges() const { return !dirty_.empty(); }
+    // The last chance before the game closes: writes what is still pending, waiting longer for
+    // a lock if need be. False, with the reason, when changes remain unwritten.
+    bool finalCommit(std::string& why);
 
     // Called on every changed write (the trace's "store" event).
     std::function<void(const std::string& key, std::int32_t value)> onChange;

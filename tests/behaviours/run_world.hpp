@@ -86,7 +86,13 @@ struct RunWorld {
         if (externalStore) store = externalStore;
         tracePath = tempPath("trace.jsonl");
         trace.open(tracePath.string());
-        game = std::make_unique<vk::Game>(vk::GameServices{&assets, &registry, store, nullptr, &trace, seed});
+        vk::GameServices services;
+        services.assets = &assets;
+        services.registry = &registry;
+        services.store = store;
+        services.trace = &trace;
+        services.seed = seed;
+        game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
     }
 
