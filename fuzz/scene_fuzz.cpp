@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
+#include "engine/gfx/font.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/store.hpp"
 #include "fuzz/fuzz_support.hpp"
@@ -31,8 +33,13 @@ const fs::path& assetsFolder() {
             fs::copy(fuzz::sourcePath(from), dir / to,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         };
-        for (const char* sub : {"sprites", "fonts", "anims", "sounds", "templates"})
+        for (const char* sub : {"sprites", "anims", "sounds", "templates"})
             copy(std::string("tests/fixtures/run/") + sub, sub);
+        // A font of plain blocks: texts need glyphs, and the real font would slow every load.
+        std::string font = "ppu 7\npivot 0 0\ncolor X #FFFFFF\n";
+        for (char32_t c : std::u32string(U" ?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+            font += "\nframe " + vk::glyphName(c) + "\nXX\nX.\nXX\n";
+        fuzz::writeFile(dir / "fonts" / "font.sheet", font);
         copy("tests/fixtures/components/sprites/test.sheet", "sprites/test.sheet");
         copy("tests/fixtures/components/anims/lamp.json", "anims/lamp.json");
         copy("tests/fixtures/components/sounds/beep.sfx", "sounds/beep.sfx");
@@ -84,13 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "Assets::load said %s with %zu errors\n", ok ? "ok" : "failed", errors.size());
         std::abort();
     }
-    for (const auto& e : errors) (void)e.describe();
+    static const bool verbose = std::getenv("VARKUN_FUZZ_VERBOSE") != nullptr;
+    for (const auto& e : errors) {
+        const std::string line = e.describe();
+        if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (!ok || !assets.scene("fuzz")) return 0;
 
     vk::MemoryStore store;
     std::uint32_t pattern = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) pattern = (pattern ^ data[i]) * 16777619u;
-    vk::Game game(vk::GameServices{&assets, &registry(), &store, nullptr, nullptr, pattern});
+    vk::GameServices services;
+    services.assets = &assets;
+    services.registry = &registry();
+    services.store = &store;
+    services.seed = pattern;
+    vk::Game game(services);
     if (!game.start("fuzz")) std::abort();
     play(game, pattern);
     return 0;
