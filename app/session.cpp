@@ -45,21 +45,36 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         return nullptr;
     }
 
+    // The store opens before any window: a file that must not be used stops the launch here.
     std::string notice;
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
-    auto store = vk::SqliteStore::open(savePath, notice);
+    vk::SqliteStore::Opened opened = vk::SqliteStore::Opened::AsItWas;
+    auto store = vk::SqliteStore::open(savePath, notice, &opened);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     std::string screenNotice;
-    if (!store) {
-        std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
-                     savePath.c_str());
-        s->store_ = std::make_unique<vk::MemoryStore>();
-        screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
-    } else {
-        if (!notice.empty())
+    switch (opened) {
+        case vk::SqliteStore::Opened::NotOurs:
+        case vk::SqliteStore::Opened::Locked:
+            // Playing on empty values would later overwrite the real progress, or a stranger's file.
+            return nullptr;
+        case vk::SqliteStore::Opened::CannotOpen:
+            std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
+                         savePath.c_str());
+            screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
+            break;
+        case vk::SqliteStore::Opened::MovedAside:
             screenNotice = "No se pudo leer el progreso guardado: quedó aparte y empezás de cero.";
-        s->store_ = std::move(store);
+            break;
+        case vk::SqliteStore::Opened::RowsSetAside:
+            screenNotice = "Parte del progreso guardado estaba dañada: quedó aparte y el resto sigue igual.";
+            break;
+        case vk::SqliteStore::Opened::AsItWas:
+            break;
     }
+    if (store)
+        s->store_ = std::move(store);
+    else
+        s->store_ = std::make_unique<vk::MemoryStore>();
 
     if (!options.trace.empty() && !s->trace_.open(options.trace)) {
         std::fprintf(stderr, "varkun: cannot write the trace %s\n", options.trace.c_str());
@@ -96,6 +111,13 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     if (!s->game_->start(first)) return nullptr;
     exitCode = 0;
     return s;
+}
+
+int Session::finish() {
+    std::string why;
+    if (store_->finalCommit(why)) return 0;
+    std::fprintf(stderr, "varkun: this session's last progress was not saved: %s\n", why.c_str());
+    return 1;
 }
 
 Session::~Session() {

@@ -46,6 +46,9 @@ public:
     // Returns false once the session is over (frame limit reached).
     bool runFrame();
     bool finished() const;
+    // Ends the session: the last try at writing pending progress. The process's exit code:
+    // non-zero, after saying why on stderr, when progress could not be saved.
+    int finish();
 
     vk::InputTracker& input() { return tracker_; }
     vk::Game& game() { return *game_; }

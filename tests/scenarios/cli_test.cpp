@@ -97,7 +97,8 @@ namespace {
 
 TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
     testing_support::TempAssets files;
-    files.write("p.db", "these bytes are no database");
+    // Our mark where the file header keeps it, and nothing of a database after it.
+    files.write("p.db", std::string(68, '#') + "VKPR these bytes are no database");
     std::string log;
     ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "5",
                          "--save", files.file("p.db"), "--trace", files.file("t.jsonl")},
@@ -108,7 +109,8 @@ TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
         if (entry.path().filename().string().rfind("p.db.corrupt-", 0) == 0)
-            kept = testing_support::readFile(entry.path().string()) == "these bytes are no database";
+            kept = testing_support::readFile(entry.path().string()) ==
+                   std::string(68, '#') + "VKPR these bytes are no database";
     }
     EXPECT_TRUE(kept);
     bool shown = false;
