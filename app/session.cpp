@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/asset_folders.hpp"
 #include "engine/data/field_json.hpp"
 #include "game/register.hpp"
 
@@ -28,8 +29,6 @@ std::string defaultSavePath() {
 
 }  // namespace
 
-std::string defaultAssetsFolder();
-
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
@@ -38,10 +37,11 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
 
     s->assets_ = std::make_unique<vk::Assets>();
     std::vector<vk::AssetError> errors;
-    std::string root = options.assets.empty() ? defaultAssetsFolder() : options.assets;
-    if (!s->assets_->load(root, s->registry_, errors)) {
+    const auto roots = assetRoots(options);
+    if (!s->assets_->load(roots, s->registry_, errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
-        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(), root.c_str());
+        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(),
+                     describeRoots(roots).c_str());
         return nullptr;
     }
 
@@ -76,6 +76,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     else
         s->store_ = std::make_unique<vk::MemoryStore>();
 
+    if (options.traceInMemory) s->trace_.openMemory();
     if (!options.trace.empty() && !s->trace_.open(options.trace)) {
         std::fprintf(stderr, "varkun: cannot write the trace %s\n", options.trace.c_str());
         return nullptr;
@@ -100,6 +101,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     services.audio = audio;
     services.trace = &s->trace_;
     services.launch.pattern = options.pattern;
+    services.onWarning = options.onWarning;
     services.seed =
         options.seed
             ? *options.seed

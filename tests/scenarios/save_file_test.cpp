@@ -16,13 +16,15 @@ namespace {
 
 using testing_support::readFile;
 using testing_support::runVarkun;
-using testing_support::sourcePath;
 
-const std::string kFixture = sourcePath("tests/fixtures/components");
+// The test scenes over the game's own assets.
+const std::string kGame = testing_support::gameAssets();
+const std::string kFixture = testing_support::testLayer();
 
 std::vector<std::string> headless(const std::string& save, int frames = 5) {
-    return {"--headless",           "--assets", kFixture, "--scene", "components", "--frames",
-            std::to_string(frames), "--save",   save};
+    return {
+        "--headless",           "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames",
+        std::to_string(frames), "--save",   save};
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
