@@ -52,6 +52,7 @@ const char* usage() {
            "  --trace FILE          write every event as one JSON object per line\n"
            "  --dump F:FILE         at the end of frame F, write every live object as JSON\n"
            "  --screenshot F:FILE   write frame F as a PNG\n"
+           "  --pattern N           the director always picks pattern N (1 to 100)\n"
            "  --check-assets        validate every asset and exit\n"
            "  --help, --version\n"
            "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
@@ -123,8 +124,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             if (!value(v)) return false;
             if (!parseFrameFile(a, v, o.screenshotFrame, o.screenshotFile, error)) return false;
         } else if (a == "--pattern") {
-            error = "--pattern is not available yet: the director is not part of this build";
-            return false;
+            std::int32_t n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 1 || n > 100) {
+                error = "--pattern needs a whole number from 1 to 100, not \"" + v + "\"";
+                return false;
+            }
+            o.pattern = n;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

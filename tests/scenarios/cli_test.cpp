@@ -34,12 +34,21 @@ TEST(CommandLine, ExitCodesOfTheBasicOptions) {
         int code;
         const char* says;
     };
+    testing_support::TempAssets scratch;
     std::vector<Case> cases = {
         {{"--help"}, 0, "usage: varkun"},
         {{"--version"}, 0, "varkun "},
         {{"--no-such-option"}, 2, "unknown option \"--no-such-option\""},
         {{"--frames", "many"}, 2, "--frames needs a whole number"},
         {{"--dump", "0:x.json"}, 2, "--dump needs F:FILE"},
+        {{"--pattern", "0"}, 2, "--pattern needs a whole number from 1 to 100, not \"0\""},
+        {{"--pattern", "101"}, 2, "--pattern needs a whole number from 1 to 100, not \"101\""},
+        {{"--pattern", "x"}, 2, "--pattern needs a whole number from 1 to 100, not \"x\""},
+        {{"--pattern"}, 2, "--pattern needs a value"},
+        {{"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames", "1",
+          "--save", scratch.file("p.db"), "--pattern", "100"},
+         0,
+         ""},
         {{"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "nowhere", "--frames", "1"},
          2,
          "no scene \"nowhere\""},
