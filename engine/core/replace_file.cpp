@@ -23,8 +23,10 @@ std::string temporaryBeside(const fs::path& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     const auto now =
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    fs::path name = "." + target.filename().string() + "." + std::to_string(now % 1000000007ull) + "-" +
-                    std::to_string(counter++) + "-" + std::to_string(attempt) + ".tmp";
+    // Cut short so a long target name still leaves room for the suffix within a name's limit.
+    fs::path name = "." + target.filename().string().substr(0, 64) + "." +
+                    std::to_string(now % 1000000007ull) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(attempt) + ".tmp";
     return (target.parent_path() / name).string();
 }
 

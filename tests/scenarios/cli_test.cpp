@@ -366,8 +366,10 @@ private:
 TEST(CommandLine, OutputsReplaceAFileWholeOrLeaveItAsItWas) {
     testing_support::TempAssets files;
     files.write("out/shot.png", "an older picture");
-    files.write("out/d.json", "an older dump");
-    const std::string shot = files.file("out/shot.png"), dump = files.file("out/d.json");
+    // A name near the file system's limit still leaves room for the temporary file's.
+    const std::string dumpName = std::string(240, 'd') + ".json";
+    files.write("out/" + dumpName, "an older dump");
+    const std::string shot = files.file("out/shot.png"), dump = files.file("out/" + dumpName);
     auto run = [&](std::string& log) {
         return runVarkun(
             {"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames", "3",
@@ -386,13 +388,13 @@ TEST(CommandLine, OutputsReplaceAFileWholeOrLeaveItAsItWas) {
             << lines[1];
         EXPECT_EQ(testing_support::readFile(shot), "an older picture");
         EXPECT_EQ(testing_support::readFile(dump), "an older dump");
-        EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{"d.json", "shot.png"}));
+        EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{dumpName, "shot.png"}));
     }
     // Writable again: both are replaced whole, and nothing else is left beside them.
     ASSERT_EQ(run(log), 0) << log;
     EXPECT_EQ(testing_support::readFile(shot).substr(1, 3), "PNG");
     EXPECT_EQ(nlohmann::json::parse(testing_support::readFile(dump))["frame"], 2);
-    EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{"d.json", "shot.png"}));
+    EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{dumpName, "shot.png"}));
 }
 
 TEST(CommandLine, AKilledGameLeavesTheTraceOfEveryFinishedFrame) {
