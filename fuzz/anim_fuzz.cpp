@@ -1,6 +1,6 @@
 // Animation sets: the input is one assets/anims/NAME.json. It is parsed and its frames checked
-// against a small atlas; a set that loads plays each of its states for a few seconds on an
-// object with a sprite.
+// against the test layer's sheet and the game's effects sheet; a set that loads plays each of its states for
+// a few seconds on an object with a sprite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +30,7 @@ const vk::Atlas& atlas() {
         auto* out = new vk::Atlas();
         std::vector<vk::AssetError> errors;
         for (const char* sheet :
-             {"tests/fixtures/components/sprites/test.sheet", "tests/fixtures/run/sprites/run.sheet"}) {
+             {"tests/fixtures/layer/sprites/test.sheet", "assets/sprites/effects.sheet"}) {
             std::string text;
             if (!vk::readTextFile(fuzz::sourcePath(sheet), text) || !out->addSheet(text, sheet, errors))
                 fail("the fixture sheets do not load");

@@ -14,7 +14,6 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/gfx/font.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/store.hpp"
 #include "fuzz/fuzz_support.hpp"
@@ -24,25 +23,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder every input is loaded from; only scenes/fuzz.json and templates/fuzzed.json change.
+// A sheet with the same frames, colours and settings, but only the first row of each frame:
+// every picture name resolves while a load stays quick.
+std::string standIn(const std::string& sheet) {
+    std::string out;
+    std::size_t from = 0;
+    bool inFrame = false, rowTaken = false;
+    while (from < sheet.size()) {
+        std::size_t end = sheet.find('\n', from);
+        if (end == std::string::npos) end = sheet.size();
+        const std::string line = sheet.substr(from, end - from);
+        from = end + 1;
+        const bool row = inFrame && !line.empty() && line.find_first_of(" \t#") == std::string::npos;
+        if (row) {
+            if (!rowTaken) out += line + "\n";
+            rowTaken = true;
+            continue;
+        }
+        if (line.rfind('#', 0) == 0) continue;  // comments never close a frame
+        inFrame = line.rfind("frame ", 0) == 0;
+        rowTaken = false;
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The folder every input is loaded from: the game's templates, animation sets and clips, the test
+// layer's, and stand-ins of every sheet. Only scenes/fuzz.json and templates/fuzzed.json change.
 const fs::path& assetsFolder() {
     static const fs::path root = [] {
         const fs::path dir = fuzz::scratchFolder("scene") / "assets";
-        const auto copy = [&](const std::string& from, const std::string& to) {
-            fs::create_directories((dir / to).parent_path());
-            fs::copy(fuzz::sourcePath(from), dir / to,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        };
-        for (const char* sub : {"sprites", "anims", "sounds", "templates"})
-            copy(std::string("tests/fixtures/run/") + sub, sub);
-        // A font of plain blocks: texts need glyphs, and the real font would slow every load.
-        std::string font = "ppu 7\npivot 0 0\ncolor X #FFFFFF\n";
-        for (char32_t c : std::u32string(U" ?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-            font += "\nframe " + vk::glyphName(c) + "\nXX\nX.\nXX\n";
-        fuzz::writeFile(dir / "fonts" / "font.sheet", font);
-        copy("tests/fixtures/components/sprites/test.sheet", "sprites/test.sheet");
-        copy("tests/fixtures/components/anims/lamp.json", "anims/lamp.json");
-        copy("tests/fixtures/components/sounds/beep.sfx", "sounds/beep.sfx");
+        for (const char* layer : {"assets", "tests/fixtures/layer"}) {
+            for (const char* sub : {"templates", "anims", "sounds"}) {
+                fs::create_directories(dir / sub);
+                for (const char* ext : {".json", ".sfx", ".song"})
+                    for (const auto& path : vk::listFiles(fuzz::sourcePath(layer) + "/" + sub, ext))
+                        fs::copy(path, dir / sub / fs::path(path).filename(),
+                                 fs::copy_options::overwrite_existing);
+            }
+            for (const char* sub : {"sprites", "fonts"})
+                for (const auto& path : vk::listFiles(fuzz::sourcePath(layer) + "/" + sub, ".sheet")) {
+                    std::string text;
+                    vk::readTextFile(path, text);
+                    fuzz::writeFile(dir / sub / fs::path(path).filename(), standIn(text));
+                }
+        }
         fs::create_directories(dir / "scenes");
         return dir;
     }();

@@ -1,6 +1,6 @@
 // Scripted input: the input is one script. A script that parses is applied to an InputTracker
 // frame by frame, for every frame it names (and the first hundred); the first hundred frames'
-// snapshots drive a game of the run's test scene. Each action written back with formatAction
+// snapshots drive a game of the test layer's flat scene. Each action written back with formatAction
 // reads back as the same action, so a recording replays what happened.
 #include <charconv>
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
@@ -46,18 +45,17 @@ std::set<std::int64_t> framesNamed(std::string_view text) {
     return out;
 }
 
-// The run fixture's hazard scene names a test-only behaviour; a do-nothing one stands in.
-class Hazard : public vk::Behaviour {};
-
+// The game's assets with the test layer over them, loaded once.
 struct World {
     vk::BehaviourRegistry registry;
     vk::Assets assets;
     World() {
         varkun::registerGameBehaviours(registry);
-        registry.add<Hazard>("TestHazard");
         std::vector<vk::AssetError> errors;
-        if (!assets.load(fuzz::sourcePath("tests/fixtures/run"), registry, errors) || !assets.scene("flat"))
-            fail("the run fixture does not load");
+        const std::vector<std::string> layers = {fuzz::sourcePath("assets"),
+                                                 fuzz::sourcePath("tests/fixtures/layer")};
+        if (!assets.load(layers, registry, errors) || !assets.scene("flat"))
+            fail("the game's assets with the test layer do not load");
     }
 };
 
