@@ -38,7 +38,15 @@ struct FixtureSlot {
     ObjectId id = 0;
     std::uint32_t index = 0;
     b2Fixture* fixture = nullptr;  // null while the collider is disabled
+    Collider made;                 // what the fixture was made from
 };
+
+// Whether a fixture made from `a` would differ from one made from `b`.
+bool reshaped(const Collider& a, const Collider& b) {
+    return a.shape != b.shape || a.size.x != b.size.x || a.size.y != b.size.y || a.radius != b.radius ||
+           a.offset.x != b.offset.x || a.offset.y != b.offset.y || a.trigger != b.trigger ||
+           a.friction != b.friction || a.restitution != b.restitution;
+}
 
 struct Entry {
     Object* object = nullptr;
@@ -104,6 +112,39 @@ struct PhysicsWorld::Impl {
         def.density = c.trigger ? 0.0f : 1.0f;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&slot);
         slot.fixture = e.body->CreateFixture(&def);
+        slot.made = c;
+    }
+
+    // In place where the kind stays, so a contact the new shape still touches does not begin again
+    // (a slide must not look like a fresh landing).
+    void reshapeFixture(Entry& e, std::size_t i) {
+        const Collider& c = e.object->colliders[i];
+        FixtureSlot& slot = e.slots[i];
+        if (c.shape != slot.made.shape || c.trigger != slot.made.trigger) {
+            destroyFixture(e, i);
+            createFixture(e, i);
+            return;
+        }
+        if (c.shape == ColliderShape::Circle) {
+            auto* circle = static_cast<b2CircleShape*>(slot.fixture->GetShape());
+            circle->m_p.Set(c.offset.x, c.offset.y);
+            circle->m_radius = std::max(c.radius, kMinExtent);
+        } else {
+            auto* box = static_cast<b2PolygonShape*>(slot.fixture->GetShape());
+            box->SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
+                          b2Vec2(c.offset.x, c.offset.y), 0.0f);
+        }
+        slot.fixture->SetFriction(c.friction);
+        slot.fixture->SetRestitution(c.restitution);
+        for (b2ContactEdge* edge = e.body->GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            if (contact->GetFixtureA() != slot.fixture && contact->GetFixtureB() != slot.fixture) continue;
+            contact->ResetFriction();
+            contact->ResetRestitution();
+        }
+        // Moves the broad-phase box to the new shape, for resting and static bodies too.
+        e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
+        slot.made = c;
     }
 
     void destroyFixture(Entry& e, std::size_t i) {
@@ -174,6 +215,12 @@ struct PhysicsWorld::Impl {
         } else {
             for (std::size_t i = 0; i < e.slots.size(); ++i) {
                 bool want = obj.colliders[i].enabled;
+                // A collider reshaped by game code (an animation pose).
+                if (want && e.slots[i].fixture && reshaped(e.slots[i].made, obj.colliders[i])) {
+                    reshapeFixture(e, i);
+                    massStale = true;
+                    continue;
+                }
                 if (want == (e.slots[i].fixture != nullptr)) continue;
                 // Recreated rather than filtered: a new fixture is paired at the start of the next
                 // step, so re-enabling one that overlaps something begins a contact at once.
