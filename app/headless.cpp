@@ -9,7 +9,7 @@ int playHeadless(const Options& options) {
     attachScreenshots(*session);
     while (session->runFrame()) {
     }
-    return 0;
+    return session->finish();
 }
 
 }  // namespace varkun

@@ -27,7 +27,7 @@ bool parseFrameFile(const std::string& text, std::int64_t& frame, std::string& f
 const char* usage() {
     return "usage: varkun [options]\n"
            "  --scene NAME          start in another scene (default: intro)\n"
-           "  --assets DIR          read assets from DIR\n"
+           "  --assets DIR          read assets from DIR (again: a layer over the folders before)\n"
            "  --headless            no window, no audio device\n"
            "  --frames N            stop after N frames\n"
            "  --seed S              seed of the random generator (default: from the clock)\n"
@@ -45,6 +45,7 @@ const char* usage() {
 bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version,
                   std::string& error) {
     help = version = false;
+    bool assetsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -67,7 +68,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--assets") {
-            if (!value(o.assets)) return false;
+            // Given again, a folder is a layer over the ones before.
+            if (!value(v)) return false;
+            (assetsGiven ? o.assetLayers.emplace_back() : o.assets) = v;
+            assetsGiven = true;
         } else if (a == "--save") {
             if (!value(o.save)) return false;
         } else if (a == "--input") {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/asset_folders.hpp"
 #include "engine/data/field_json.hpp"
 #include "game/register.hpp"
 
@@ -28,8 +29,6 @@ std::string defaultSavePath() {
 
 }  // namespace
 
-std::string defaultAssetsFolder();
-
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
@@ -38,29 +37,46 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
 
     s->assets_ = std::make_unique<vk::Assets>();
     std::vector<vk::AssetError> errors;
-    std::string root = options.assets.empty() ? defaultAssetsFolder() : options.assets;
-    if (!s->assets_->load(root, s->registry_, errors)) {
+    const auto roots = assetRoots(options);
+    if (!s->assets_->load(roots, s->registry_, errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
-        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(), root.c_str());
+        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(),
+                     describeRoots(roots).c_str());
         return nullptr;
     }
 
+    // The store opens before any window: a file that must not be used stops the launch here.
     std::string notice;
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
-    auto store = vk::SqliteStore::open(savePath, notice);
+    vk::SqliteStore::Opened opened = vk::SqliteStore::Opened::AsItWas;
+    auto store = vk::SqliteStore::open(savePath, notice, &opened);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     std::string screenNotice;
-    if (!store) {
-        std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
-                     savePath.c_str());
-        s->store_ = std::make_unique<vk::MemoryStore>();
-        screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
-    } else {
-        if (!notice.empty())
+    switch (opened) {
+        case vk::SqliteStore::Opened::NotOurs:
+        case vk::SqliteStore::Opened::Locked:
+            // Playing on empty values would later overwrite the real progress, or a stranger's file.
+            return nullptr;
+        case vk::SqliteStore::Opened::CannotOpen:
+            std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
+                         savePath.c_str());
+            screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
+            break;
+        case vk::SqliteStore::Opened::MovedAside:
             screenNotice = "No se pudo leer el progreso guardado: quedó aparte y empezás de cero.";
-        s->store_ = std::move(store);
+            break;
+        case vk::SqliteStore::Opened::RowsSetAside:
+            screenNotice = "Parte del progreso guardado estaba dañada: quedó aparte y el resto sigue igual.";
+            break;
+        case vk::SqliteStore::Opened::AsItWas:
+            break;
     }
+    if (store)
+        s->store_ = std::move(store);
+    else
+        s->store_ = std::make_unique<vk::MemoryStore>();
 
+    if (options.traceInMemory) s->trace_.openMemory();
     if (!options.trace.empty() && !s->trace_.open(options.trace)) {
         std::fprintf(stderr, "varkun: cannot write the trace %s\n", options.trace.c_str());
         return nullptr;
@@ -85,6 +101,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     services.audio = audio;
     services.trace = &s->trace_;
     services.launch.pattern = options.pattern;
+    services.onWarning = options.onWarning;
     services.seed =
         options.seed
             ? *options.seed
@@ -96,6 +113,13 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     if (!s->game_->start(first)) return nullptr;
     exitCode = 0;
     return s;
+}
+
+int Session::finish() {
+    std::string why;
+    if (store_->finalCommit(why)) return 0;
+    std::fprintf(stderr, "varkun: this session's last progress was not saved: %s\n", why.c_str());
+    return 1;
 }
 
 Session::~Session() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
@@ -21,6 +22,7 @@ namespace varkun {
 struct Options {
     std::string scene;  // empty: the intro story, or the run scene while there is no intro
     std::string assets;
+    std::vector<std::string> assetLayers;  // further --assets folders, each over the ones before
     bool headless = false;
     std::optional<std::int64_t> frames;
     std::optional<std::uint64_t> seed;
@@ -34,6 +36,10 @@ struct Options {
     std::string screenshotFile;
     std::optional<std::int32_t> pattern;
     bool checkAssets = false;
+
+    // For tests: keep the trace in memory (Session::trace().takeLines()) and see every warning.
+    bool traceInMemory = false;
+    std::function<void(const std::string&)> onWarning;
 };
 
 class Session {
@@ -46,10 +52,14 @@ public:
     // Returns false once the session is over (frame limit reached).
     bool runFrame();
     bool finished() const;
+    // Ends the session: the last try at writing pending progress. The process's exit code:
+    // non-zero, after saying why on stderr, when progress could not be saved.
+    int finish();
 
     vk::InputTracker& input() { return tracker_; }
     vk::Game& game() { return *game_; }
     vk::Assets& assets() { return *assets_; }
+    vk::Trace& trace() { return trace_; }
     const Options& options() const { return options_; }
     // Records raw input (called by the backend as events arrive, with the frame they land in).
     void recordAction(const vk::InputAction& action);

@@ -60,7 +60,8 @@ int playWindowed(const Options& options) {
     session->assets().clips().renderAll();
     int exitCode = runWindowed(*session, *platform);
     relay.target = nullptr;  // the device goes before the game does
-    return exitCode;
+    const int finishCode = session->finish();
+    return exitCode != 0 ? exitCode : finishCode;
 }
 
 }  // namespace varkun

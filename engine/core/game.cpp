@@ -462,7 +462,10 @@ void Game::runDueCalls() {
 
 void Game::commitStore() {
     if (!services_.store->hasPendingChanges()) return;
-    if (!services_.store->commit()) warn("could not save progress this frame");
+    // A lock another program holds fails every frame until it goes: say so once per spell.
+    if (!services_.store->commit() && services_.store->failedCommitsInARow() == 1)
+        warn("could not save progress this frame (" + services_.store->lastError() +
+             "); keeping the changes for the next frames");
 }
 
 }  // namespace vk

@@ -1,6 +1,8 @@
 #include "engine/data/assets.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,8 +12,10 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/field_json.hpp"
+#include "engine/data/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
+#include "engine/gfx/camera.hpp"
 #include "engine/gfx/font.hpp"
 
 namespace vk {
@@ -46,23 +50,14 @@ std::string stem(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
-// Reads a JSON file; a syntax error becomes an AssetError with the byte position.
+// Reads a JSON file; any fault becomes an AssetError with the line.
 bool readJson(const std::string& path, json& out, std::vector<AssetError>& errors) {
     std::string text;
     if (!readTextFile(path, text)) {
         errors.push_back({path, "", "cannot read the file"});
         return false;
     }
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line number for the reader.
-        std::size_t line = 1 + static_cast<std::size_t>(std::count(
-                                   text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
-        errors.push_back({path, "line " + std::to_string(line), std::string("malformed JSON: ") + e.what()});
-        return false;
-    }
-    return true;
+    return parseJsonText(text, path, out, errors);
 }
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "persistent", "position",
@@ -77,13 +72,32 @@ struct ObjectParser {
         errors.push_back({file, ptr, msg});
     }
 
-    bool readVec(const json& j, float* out, std::size_t min, std::size_t max) {
-        if (!j.is_array() || j.size() < min || j.size() > max) return false;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+    // An array of `min` to `max` numbers, each in `range`; a wrong array is reported as `shape`,
+    // a bad number by its index.
+    bool readVec(const json& j, float* out, std::size_t min, std::size_t max, FieldRange range,
+                 const std::string& file, const std::string& ptr, const std::string& shape) {
+        if (!j.is_array() || j.size() < min || j.size() > max) {
+            err(file, ptr, shape);
+            return false;
         }
+        float read[3];
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string expected;
+            if (!readJsonFloat(j[i], range, read[i], expected)) {
+                err(file, ptr + "/" + std::to_string(i), expected);
+                return false;
+            }
+        }
+        std::copy(read, read + j.size(), out);
         return true;
+    }
+
+    bool readNumber(const json& j, float& out, FieldRange range, const std::string& file,
+                    const std::string& ptr, const char* suffix = "") {
+        std::string expected;
+        if (readJsonFloat(j, range, out, expected)) return true;
+        err(file, ptr, expected + suffix);
+        return false;
     }
 
     void parseCollider(const json& j, const std::string& file, const std::string& ptr, ObjectSpec& spec) {
@@ -100,23 +114,15 @@ struct ObjectParser {
                     err(file, p, "expected \"box\" or \"circle\"");
             } else if (key == "size") {
                 float s[2];
-                if (readVec(v, s, 2, 2) && s[0] > 0 && s[1] > 0)
+                if (readVec(v, s, 2, 2, positive, file, p, "expected [width, height] with both above 0"))
                     c.size = {s[0], s[1]};
-                else
-                    err(file, p, "expected [width, height] with both above 0");
             } else if (key == "offset") {
                 float s[2];
-                if (readVec(v, s, 2, 2))
-                    c.offset = {s[0], s[1]};
-                else
-                    err(file, p, "expected [x, y]");
-            } else if (key == "radius" || key == "friction" || key == "restitution") {
-                if (!v.is_number() || v.get<float>() < 0) {
-                    err(file, p, "expected a number of 0 or more");
-                    continue;
-                }
-                float f = v.get<float>();
-                (key == "radius" ? c.radius : key == "friction" ? c.friction : c.restitution) = f;
+                if (readVec(v, s, 2, 2, finite, file, p, "expected [x, y]")) c.offset = {s[0], s[1]};
+            } else if (key == "radius") {
+                readNumber(v, c.radius, positive, file, p);
+            } else if (key == "friction" || key == "restitution") {
+                readNumber(v, key == "friction" ? c.friction : c.restitution, atLeast(0.0), file, p);
             } else if (key == "trigger" || key == "enabled") {
                 if (!v.is_boolean()) {
                     err(file, p, "expected true or false");
@@ -139,10 +145,8 @@ struct ObjectParser {
             std::string p = ptr + "/" + key;
             if (key == "size") {
                 float s[2];
-                if (readVec(v, s, 2, 2))
+                if (readVec(v, s, 2, 2, positive, file, p, "expected [width, height] with both above 0"))
                     b.size = {s[0], s[1]};
-                else
-                    err(file, p, "expected [width, height]");
             } else if (key == "interactable") {
                 if (v.is_boolean())
                     b.interactable = v.get<bool>();
@@ -164,11 +168,11 @@ struct ObjectParser {
                     }
                     ButtonBinding bind{e["object"].get<std::string>(), e["method"].get<std::string>(), 0};
                     if (e.contains("arg")) {
-                        if (e["arg"].is_number_integer())
-                            bind.arg = e["arg"].get<std::int32_t>();
-                        else
-                            err(file, ep + "/arg", "expected an integer");
+                        std::string expected;
+                        if (!readJsonInt32(e["arg"], finite, bind.arg, expected))
+                            err(file, ep + "/arg", expected);
                     }
+                    spec.bindingArgGiven.push_back(e.contains("arg"));
                     for (const auto& [k, _] : e.items())
                         if (k != "object" && k != "method" && k != "arg")
                             err(file, ep + "/" + k,
@@ -208,15 +212,10 @@ struct ObjectParser {
                     (key == "active" ? spec.active : spec.persistent) = v.get<bool>();
             } else if (key == "position") {
                 float s[3] = {0, 0, 0};
-                if (readVec(v, s, 2, 3))
+                if (readVec(v, s, 2, 3, finite, file, p, "expected [x, y] or [x, y, z]"))
                     spec.position = {s[0], s[1], s[2]};
-                else
-                    err(file, p, "expected [x, y] or [x, y, z]");
             } else if (key == "rotation") {
-                if (!v.is_number())
-                    err(file, p, "expected a number (degrees)");
-                else
-                    spec.rotation = v.get<float>();
+                readNumber(v, spec.rotation, finite, file, p, " (degrees)");
             } else if (key == "colliders") {
                 if (!v.is_array()) {
                     err(file, p, "expected an array of colliders");
@@ -300,9 +299,123 @@ std::vector<std::string> Assets::sceneNames() const {
 
 namespace {
 
+// Where an animation set came from, for messages about its events.
+using AnimFiles = std::map<std::string, std::string>;
+// The objects a button of an object may name: by name, as the game would find them.
+using TargetLookup = std::function<std::vector<const ObjectSpec*>(const std::string& name)>;
+
+std::string where(const ObjectSpec& spec) {
+    return spec.file + (spec.pointer.empty() ? "" : ":" + spec.pointer);
+}
+
+const Method* methodOf(const ObjectSpec& spec, const std::string& name) {
+    for (const auto& b : spec.behaviours)
+        if (const Method* m = b.type->findMethod(name)) return m;
+    return nullptr;
+}
+
+std::string methodList(const std::vector<const ObjectSpec*>& objects) {
+    std::set<std::string> names;
+    for (const ObjectSpec* o : objects)
+        for (const auto& b : o->behaviours)
+            for (const auto& [n, _] : b.type->methods) names.insert(n);
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    return list.empty() ? "it has none" : "known: " + list;
+}
+
+// A screenful: a copy of a repeating picture smaller than one pixel of a 1920 x 1080 screen shows
+// nothing, and no screen shows more copies than it has pixels.
+constexpr double kScreenPixelsX = 1920.0, kScreenPixelsY = 1080.0;
+
+// The whole copies of a repeating picture that the texture range [from, from + length) touches,
+// as the draw list cuts it.
+double copiesAlong(double from, double length) {
+    return std::ceil(from + length) - std::floor(from);
+}
+
+void checkImageRect(const ObjectSpec& spec, const Image& image, const Assets& assets,
+                    std::vector<AssetError>& errors) {
+    if (!spec.image || !spec.image->contains("rect")) return;
+    const std::string place = spec.pointer + "/image/rect";
+    const TextureRect& r = image.rect;
+    if (!(r.w > 0.0f) || !(r.h > 0.0f)) {
+        errors.push_back({spec.file, place, "expected [x, y, width, height] with width and height above 0"});
+        return;
+    }
+    const AtlasFrame* f = image.picture.empty() ? nullptr : assets.atlas().find(image.picture);
+    if (!f || !f->repeat) return;  // a picture that does not repeat is drawn once at most
+    const double across = copiesAlong(r.x, r.w), up = copiesAlong(r.y, r.h);
+    const double pxPerUnit = kScreenPixelsX / Camera::kWidth;
+    const double fitAcross = std::max(1.0, std::ceil(image.size.x * pxPerUnit)) + 1.0;
+    const double fitUp = std::max(1.0, std::ceil(image.size.y * pxPerUnit)) + 1.0;
+    if (across > fitAcross || up > fitUp || across * up > kScreenPixelsX * kScreenPixelsY) {
+        char shown[96];
+        std::snprintf(shown, sizeof shown, "%.0f x %.0f", across, up);
+        errors.push_back({spec.file, place,
+                          "expected a rectangle that tiles \"" + image.picture +
+                              "\" at most a screenful of copies (each at least a pixel of a 1920 x 1080 "
+                              "screen), got " +
+                              shown + " copies"});
+    }
+}
+
+// Every method an animation set's events call must be on a behaviour of each object playing it.
+void checkAnimEvents(const ObjectSpec& spec, const AnimSet& set, const std::string& animFile,
+                     std::vector<AssetError>& errors) {
+    for (const auto& [stateName, state] : set.states) {
+        for (std::size_t i = 0; i < state.events.size(); ++i) {
+            const std::string& method = state.events[i].method;
+            if (methodOf(spec, method)) continue;
+            errors.push_back(
+                {animFile,
+                 "/states/" + jsonPointerToken(stateName) + "/events/" + std::to_string(i) + "/method",
+                 "no method \"" + method + "\" on the behaviours of \"" + spec.name + "\" (" + where(spec) +
+                     "), which plays this set (" + methodList({&spec}) + ")"});
+        }
+    }
+}
+
+// Each binding names a method of a behaviour of its target, with an argument that method accepts.
+void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
+                        std::vector<AssetError>& errors) {
+    if (!spec.button) return;
+    for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
+        const auto& b = spec.button->onPress[i];
+        const std::string place = spec.pointer + "/button/onPress/" + std::to_string(i);
+        const auto objects = targets(b.object);
+        if (objects.empty()) continue;  // reported as a missing object
+        std::vector<const Method*> found;
+        for (const ObjectSpec* o : objects)
+            if (const Method* m = methodOf(*o, b.method)) found.push_back(m);
+        if (found.empty()) {
+            errors.push_back({spec.file, place + "/method",
+                              "no method \"" + b.method + "\" on the behaviours of \"" + b.object + "\" (" +
+                                  methodList(objects) + ")"});
+            continue;
+        }
+        const bool given = i < spec.bindingArgGiven.size() && spec.bindingArgGiven[i];
+        for (const Method* m : found) {
+            if (!m->takesArg && given) {
+                errors.push_back({spec.file, place + "/arg",
+                                  "\"" + b.method + "\" takes no argument: expected no \"arg\""});
+                break;
+            }
+            if (m->takesArg && !m->accepts(b.arg)) {
+                errors.push_back({spec.file, given ? place + "/arg" : place,
+                                  "expected an \"arg\" of " + std::to_string(m->argMin) + " to " +
+                                      std::to_string(m->argMax) + " for \"" + b.method + "\", got " +
+                                      (given ? std::to_string(b.arg) : "none")});
+                break;
+            }
+        }
+    }
+}
+
 // Checks every component and behaviour field of one object against what exists.
 void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                    Object& dummy, std::vector<AssetError>& errors) {
+                    const AnimFiles& animFiles, const TargetLookup& targets, Object& dummy,
+                    std::vector<AssetError>& errors) {
     auto check = [&](const std::optional<json>& j, const char* key, auto& component, const char* what) {
         if (!j) return;
         JsonFieldReader reader(*j, spec.file, spec.pointer + "/" + key, resolver, errors);
@@ -338,6 +451,10 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
         if (!spec.sprite)
             errors.push_back(
                 {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
+        if (set) {
+            auto file = animFiles.find(animator.set);
+            checkAnimEvents(spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
+        }
     }
     SoundSource sound(dummy);
     check(spec.sound, "sound", sound, "sound");
@@ -357,6 +474,7 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     if (spec.image && !image.picture.empty() && !assets.atlas().has(image.picture))
         errors.push_back({spec.file, spec.pointer + "/image/picture",
                           "no picture \"" + image.picture + "\" in any sheet"});
+    checkImageRect(spec, image, assets, errors);
     if (spec.button) {
         for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
             const auto& b = spec.button->onPress[i];
@@ -365,6 +483,7 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
                                   spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
                                   "no object named \"" + b.object + "\""});
         }
+        checkButtonMethods(spec, targets, errors);
     }
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
@@ -381,17 +500,35 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
 
 bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
                   std::vector<AssetError>& errors) {
-    root_ = root;
+    return load(std::vector<std::string>{root}, registry, errors);
+}
+
+bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
+                  std::vector<AssetError>& errors) {
+    roots_ = roots;
+    root_ = roots.empty() ? std::string() : roots.front();
     std::size_t before = errors.size();
+    for (const auto& p : registry.problems())
+        errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) {
-        errors.push_back({root, "", "the assets folder does not exist"});
-        return false;
-    }
-    auto folder = [&](const char* sub) { return (fs::path(root) / sub).string(); };
+    if (roots.empty()) errors.push_back({"", "", "no assets folder given"});
+    for (const auto& root : roots)
+        if (!fs::is_directory(root, ec)) errors.push_back({root, "", "the assets folder does not exist"});
+    if (errors.size() != before) return false;
+    // The files of one subfolder across the layers, in name order; a later layer's file of the
+    // same name wins.
+    auto listLayered = [&](const char* sub, const std::string& extension) {
+        std::map<std::string, std::string> byName;
+        for (const auto& root : roots)
+            for (auto& path : listFiles((fs::path(root) / sub).string(), extension))
+                byName[fs::path(path).filename().string()] = std::move(path);
+        std::vector<std::string> out;
+        for (auto& [_, path] : byName) out.push_back(std::move(path));
+        return out;
+    };
 
     for (const char* sub : {"sprites", "fonts"}) {
-        for (const auto& path : listFiles(folder(sub), ".sheet")) {
+        for (const auto& path : listLayered(sub, ".sheet")) {
             std::string text;
             if (!readTextFile(path, text))
                 errors.push_back({path, "", "cannot read the file"});
@@ -401,7 +538,8 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
     }
     atlas_.pack();
 
-    for (const auto& path : listFiles(folder("anims"), ".json")) {
+    AnimFiles animFiles;
+    for (const auto& path : listLayered("anims", ".json")) {
         std::string text;
         if (!readTextFile(path, text)) {
             errors.push_back({path, "", "cannot read the file"});
@@ -410,12 +548,13 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
         AnimSet set;
         if (parseAnimSet(text, stem(path), path, set, errors)) {
             checkAnimFrames(set, path, atlas_, errors);
+            animFiles[set.name] = path;
             animSets_[set.name] = std::move(set);
         }
     }
 
     for (const char* ext : {".sfx", ".song"}) {
-        for (const auto& path : listFiles(folder("sounds"), ext)) {
+        for (const auto& path : listLayered("sounds", ext)) {
             std::string text;
             if (!readTextFile(path, text))
                 errors.push_back({path, "", "cannot read the file"});
@@ -427,7 +566,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
     }
 
     ObjectParser parser{registry, errors};
-    for (const auto& path : listFiles(folder("templates"), ".json")) {
+    for (const auto& path : listLayered("templates", ".json")) {
         json j;
         if (!readJson(path, j, errors)) continue;
         auto spec = std::make_unique<ObjectSpec>();
@@ -436,7 +575,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
         if (spec->name.empty()) spec->name = spec->templateName;
         templates_[spec->templateName] = std::move(spec);
     }
-    for (const auto& path : listFiles(folder("scenes"), ".json")) {
+    for (const auto& path : listLayered("scenes", ".json")) {
         json j;
         if (!readJson(path, j, errors)) continue;
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -457,6 +596,10 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
         }
         if (ok) scenes_[scene->name] = std::move(scene);
     }
+    // A folder with no scenes (or the wrong folder given) has nothing to play.
+    if (scenes_.empty() && listLayered("scenes", ".json").empty())
+        errors.push_back(
+            {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
 
     // References: scenes may name their own objects and any persistent object; templates may
     // name any object of any scene.
@@ -484,7 +627,18 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
             if (persistent.count(n)) return (!needText || withText.count(n)) ? 1 : 0;
             return 0;
         };
-        for (const auto& o : scene->objects) validateObject(o, resolver, *this, dummy, errors);
+        TargetLookup targets = [&](const std::string& n) {
+            std::vector<const ObjectSpec*> out;
+            for (const auto& o : scene->objects)
+                if (o.name == n) out.push_back(&o);
+            if (out.empty())
+                for (const auto& [__, other] : scenes_)
+                    for (const auto& o : other->objects)
+                        if (o.persistent && o.name == n) out.push_back(&o);
+            return out;
+        };
+        for (const auto& o : scene->objects)
+            validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
     }
     for (const auto& [name, spec] : templates_) {
         resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
@@ -492,7 +646,15 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
             if (!everywhere.count(n)) return 0;
             return (!needText || withText.count(n)) ? 1 : 0;
         };
-        validateObject(*spec, resolver, *this, dummy, errors);
+        TargetLookup targets = [&](const std::string& n) {
+            std::vector<const ObjectSpec*> out;
+            if (n == spec->name) out.push_back(spec.get());
+            for (const auto& [__, scene] : scenes_)
+                for (const auto& o : scene->objects)
+                    if (o.name == n) out.push_back(&o);
+            return out;
+        };
+        validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
     }
     return errors.size() == before;
 }

@@ -5,6 +5,57 @@
 
 namespace vk {
 
+namespace {
+
+std::string expectedNumber(const char* kind, FieldRange range) {
+    const std::string r = range.describe();
+    return std::string("expected ") + kind + (r.empty() ? "" : " " + r);
+}
+
+}  // namespace
+
+bool readJsonFloat(const nlohmann::json& j, FieldRange range, float& out, std::string& expected) {
+    if (!j.is_number()) {
+        expected = expectedNumber("a number", range);
+        return false;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        expected = expectedNumber("a number", range) + ", got " + j.dump() + " (beyond the range of a float)";
+        return false;
+    }
+    if (!range.contains(v)) {
+        expected = expectedNumber("a number", range) + ", got " + j.dump();
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool readJsonInt32(const nlohmann::json& j, FieldRange range, std::int32_t& out, std::string& expected) {
+    std::int64_t v = 0;
+    bool fits = false;
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
+        v = j.get<std::int64_t>();
+        fits = v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    } else if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        fits = u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        v = fits ? static_cast<std::int64_t>(u) : 0;
+    }
+    if (!fits) {
+        expected = expectedNumber("a 32-bit integer", range);
+        if (j.is_number()) expected += ", got " + j.dump();
+        return false;
+    }
+    if (!range.contains(static_cast<double>(v))) {
+        expected = expectedNumber("an integer", range) + ", got " + j.dump();
+        return false;
+    }
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
 JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string file, std::string pointer,
                                  const ReferenceResolver& resolver, std::vector<AssetError>& errors)
     : source_(source),
@@ -34,29 +85,25 @@ void JsonFieldReader::operator()(const char* name, bool& value) {
 }
 
 void JsonFieldReader::operator()(const char* name, std::int32_t& value) {
+    (*this)(name, value, finite);
+}
+
+void JsonFieldReader::operator()(const char* name, std::int32_t& value, FieldRange range) {
     const auto* j = take(name);
     if (!j) return;
-    if (j->is_number_integer()) {
-        auto v = j->get<std::int64_t>();
-        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
-            value = static_cast<std::int32_t>(v);
-            return;
-        }
-    } else if (j->is_number_unsigned()) {
-        auto v = j->get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            value = static_cast<std::int32_t>(v);
-            return;
-        }
-    }
-    fail(name, "expected a 32-bit integer");
+    std::string expected;
+    if (!readJsonInt32(*j, range, value, expected)) fail(name, expected);
 }
 
 void JsonFieldReader::operator()(const char* name, float& value) {
+    (*this)(name, value, finite);
+}
+
+void JsonFieldReader::operator()(const char* name, float& value, FieldRange range) {
     const auto* j = take(name);
     if (!j) return;
-    if (!j->is_number()) return fail(name, "expected a number");
-    value = j->get<float>();
+    std::string expected;
+    if (!readJsonFloat(*j, range, value, expected)) fail(name, expected);
 }
 
 void JsonFieldReader::operator()(const char* name, std::string& value) {
@@ -66,39 +113,57 @@ void JsonFieldReader::operator()(const char* name, std::string& value) {
     value = j->get<std::string>();
 }
 
-bool JsonFieldReader::readFloats(const char* name, float* out, std::size_t min, std::size_t max) {
+bool JsonFieldReader::readFloats(const char* name, float* out, std::size_t min, std::size_t max,
+                                 FieldRange range) {
     const auto* j = take(name);
     if (!j) return false;
+    const std::string each = range.describe().empty() ? "" : " (each " + range.describe() + ")";
     if (!j->is_array() || j->size() < min || j->size() > max) {
-        fail(name, min == max ? "expected an array of " + std::to_string(min) + " numbers"
-                              : "expected an array of " + std::to_string(min) + " to " + std::to_string(max) +
-                                    " numbers");
+        fail(name, (min == max ? "expected an array of " + std::to_string(min) + " numbers"
+                               : "expected an array of " + std::to_string(min) + " to " +
+                                     std::to_string(max) + " numbers") +
+                       each);
         return false;
     }
+    float read[4];
     for (std::size_t i = 0; i < j->size(); ++i) {
-        if (!(*j)[i].is_number()) {
-            fail(name, "expected numbers in the array");
+        std::string expected;
+        if (!readJsonFloat((*j)[i], range, read[i], expected)) {
+            errors_.push_back(
+                {file_, pointer_ + "/" + jsonPointerToken(name) + "/" + std::to_string(i), expected});
             return false;
         }
     }
-    for (std::size_t i = 0; i < j->size(); ++i) out[i] = (*j)[i].get<float>();
+    for (std::size_t i = 0; i < j->size(); ++i) out[i] = read[i];
     return true;
 }
 
 void JsonFieldReader::operator()(const char* name, Vec2& value) {
+    (*this)(name, value, finite);
+}
+
+void JsonFieldReader::operator()(const char* name, Vec2& value, FieldRange range) {
     float v[2] = {value.x, value.y};
-    if (readFloats(name, v, 2, 2)) value = {v[0], v[1]};
+    if (readFloats(name, v, 2, 2, range)) value = {v[0], v[1]};
 }
 
 void JsonFieldReader::operator()(const char* name, Vec3& value) {
+    (*this)(name, value, finite);
+}
+
+void JsonFieldReader::operator()(const char* name, Vec3& value, FieldRange range) {
     // [x, y] keeps z as it was.
     float v[3] = {value.x, value.y, value.z};
-    if (readFloats(name, v, 2, 3)) value = {v[0], v[1], v[2]};
+    if (readFloats(name, v, 2, 3, range)) value = {v[0], v[1], v[2]};
 }
 
 void JsonFieldReader::operator()(const char* name, Color& value) {
+    (*this)(name, value, between(0.0, 1.0));
+}
+
+void JsonFieldReader::operator()(const char* name, Color& value, FieldRange range) {
     float v[4] = {value.r, value.g, value.b, 1.0f};
-    if (readFloats(name, v, 3, 4)) value = {v[0], v[1], v[2], v[3]};
+    if (readFloats(name, v, 3, 4, range)) value = {v[0], v[1], v[2], v[3]};
 }
 
 // An object named by a string (null for none), resolved to its id; `needText` asks for a Text.

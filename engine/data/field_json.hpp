@@ -11,6 +11,12 @@
 
 namespace vk {
 
+// The one reading of a JSON number as a float: a number, finite once it is a float, inside `range`.
+// On failure `expected` says what was wanted and what came ("expected a number above 0, got -1").
+bool readJsonFloat(const nlohmann::json& j, FieldRange range, float& out, std::string& expected);
+// The same for a 32-bit integer.
+bool readJsonInt32(const nlohmann::json& j, FieldRange range, std::int32_t& out, std::string& expected);
+
 // How references in field values are checked (at validation) or resolved (when building).
 struct ReferenceResolver {
     std::function<bool(const std::string&)> hasTemplate;
@@ -39,6 +45,11 @@ public:
     void operator()(const char* name, ClipRef& value) override;
     void operator()(const char* name, SpriteRef& value) override;
     void operator()(const char* name, TextRef& value) override;
+    void operator()(const char* name, std::int32_t& value, FieldRange range) override;
+    void operator()(const char* name, float& value, FieldRange range) override;
+    void operator()(const char* name, Vec2& value, FieldRange range) override;
+    void operator()(const char* name, Vec3& value, FieldRange range) override;
+    void operator()(const char* name, Color& value, FieldRange range) override;
     using FieldVisitor::operator();
 
     // Reports keys of the source that no field matched, listing the known ones.
@@ -47,7 +58,7 @@ public:
 private:
     const nlohmann::json* take(const char* name);
     void fail(const char* name, const std::string& expected);
-    bool readFloats(const char* name, float* out, std::size_t min, std::size_t max);
+    bool readFloats(const char* name, float* out, std::size_t min, std::size_t max, FieldRange range);
     void readObjectName(const char* name, ObjectId& id, bool needText);
     // `where` says where such an asset lives; '*' stands for its name.
     void readAssetName(const char* name, std::string& value, const char* kind,

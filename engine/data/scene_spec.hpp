@@ -33,6 +33,7 @@ struct ObjectSpec {
     std::optional<nlohmann::json> body, sprite, animator, sound, text, image;
     std::vector<Collider> colliders;
     std::optional<Button> button;
+    std::vector<bool> bindingArgGiven;  // per entry of button->onPress: did it give an "arg"
     std::vector<BehaviourSpec> behaviours;
 };
 

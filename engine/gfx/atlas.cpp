@@ -44,13 +44,97 @@ void Atlas::addFrame(const std::string& name, int w, int h, std::vector<std::uin
     frame.pixelsPerUnit = pixelsPerUnit;
     frame.pivot = pivot;
     frame.repeat = repeat;
-    // A generated frame of the same name replaces the earlier one.
-    auto same =
-        std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.name == name; });
-    if (same != pending_.end()) pending_.erase(same);
-    pending_.push_back(Pending{name, w, h, std::move(rgba), frame});
+    // A generated frame of the same name replaces the earlier one. The layout does not depend
+    // on the order of pending_, so it is replaced where it stands.
+    auto [it, added] = pendingIndex_.emplace(name, pending_.size());
+    if (added)
+        pending_.push_back(Pending{name, w, h, std::move(rgba), frame});
+    else
+        pending_[it->second] = Pending{name, w, h, std::move(rgba), frame};
     frames_[name] = frame;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+namespace {
+
+struct Box {
+    const std::string* name;
+    int w = 0, h = 0;
+};
+
+struct Layout {
+    int width = 0, height = 0;
+    std::vector<std::pair<int, int>> place;  // top-left pixel of each box, {-1, -1}: did not fit
+    bool complete = true;                    // every box has a place
+};
+
+int nextPow2(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+// Shelves, tallest first: sorting is the only step above linear, and names break ties so the
+// layout never depends on the order frames were added. Every box sits 1px right of and below
+// its cell's corner, so a clear row and column part it from its neighbours and the edges. The
+// texture doubles in width (up to Atlas::kMaxSize) until its height is at most twice its width;
+// at the largest width, the boxes past the bottom are left without a place.
+Layout layoutBoxes(const std::vector<Box>& boxes) {
+    constexpr int kMax = Atlas::kMaxSize;
+    std::vector<std::size_t> order(boxes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Box &pa = boxes[a], &pb = boxes[b];
+        if (pa.h != pb.h) return pa.h > pb.h;
+        if (pa.w != pb.w) return pa.w > pb.w;
+        return *pa.name < *pb.name;
+    });
+    Layout out;
+    if (boxes.empty()) return out;
+    long long area = 0;
+    int widest = 0;
+    for (const Box& b : boxes) {
+        area += static_cast<long long>(b.w + 1) * (b.h + 1);
+        widest = std::max(widest, b.w + 1);
+    }
+    const double side = std::ceil(std::sqrt(static_cast<double>(area)));
+    int width = nextPow2(
+        std::clamp(static_cast<int>(std::min(side, double{kMax})), std::min(widest + 1, kMax), kMax));
+    out.place.assign(boxes.size(), {-1, -1});
+    for (;;) {
+        int x = 0, y = 0, shelf = 0, used = 0;
+        out.complete = true;
+        for (std::size_t i : order) {
+            const Box& b = boxes[i];
+            if (x + b.w + 1 > width) {
+                y += shelf;
+                x = 0;
+                shelf = 0;
+            }
+            // Past the right or bottom edge (only when the texture is as big as it gets).
+            if (b.w + 2 > width || static_cast<long long>(y) + b.h + 2 > kMax) {
+                out.place[i] = {-1, -1};
+                out.complete = false;
+                continue;
+            }
+            out.place[i] = {x + 1, y + 1};
+            x += b.w + 1;
+            shelf = std::max(shelf, b.h + 1);
+            used = std::max(used, y + 1 + b.h);
+        }
+        const int height = nextPow2(used + 1);
+        if ((out.complete && height <= 2 * width) || width >= kMax) {
+            out.width = width;
+            out.height = std::min(height, kMax);
+            return out;
+        }
+        width *= 2;
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Sheets
@@ -82,6 +166,11 @@ std::vector<std::string_view> tokens(std::string_view s) {
     }
     return out;
 }
+
+// Pixels per unit: a pixel is at most 100 world units and at least 1/10000, so every frame's
+// world size stays finite and above zero.
+constexpr float kMinPpu = 0.01f;
+constexpr float kMaxPpu = 10000.0f;
 
 std::optional<float> number(std::string_view s) {
     float v = 0.0f;
@@ -124,11 +213,12 @@ std::string quoted(std::string_view s) {
 struct SheetFrame {
     std::string name;
     int line = 0;
-    std::vector<std::string> rows;
+    int rows = 0;
     std::vector<std::uint32_t> pixels;
     int width = 0;
     AtlasFrame frame;
     bool broken = false;
+    bool oversized = false;  // its rows are counted, not kept
 };
 
 }  // namespace
@@ -147,12 +237,24 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     std::vector<SheetFrame> frames;
     SheetFrame* open = nullptr;  // the frame whose rows are being read
 
+    std::unordered_map<std::string, int> lineOf;  // frames of this sheet by name
     auto closeFrame = [&] {
         if (open == nullptr) return;
-        if (open->rows.empty() && !open->broken)
+        if (open->rows == 0 && !open->broken)
             fail(open->line, "frame " + quoted(open->name) + " has no pixel rows");
-        if (open->rows.empty()) open->broken = true;
+        if (open->rows == 0) open->broken = true;
         open = nullptr;
+    };
+    // Checked as the rows come, so a runaway frame is refused before its pixels are kept.
+    auto tooLarge = [&](SheetFrame& f, const char* side) {
+        if (!f.oversized)
+            fail(f.line, "frame " + quoted(f.name) + " is more than " + std::to_string(kMaxFrameSide) +
+                             " pixels " + side + "; a frame may be at most " + std::to_string(kMaxFrameSide) +
+                             " x " + std::to_string(kMaxFrameSide) + " (the atlas is at most " +
+                             std::to_string(kMaxSize) + " x " + std::to_string(kMaxSize) + ")");
+        f.broken = f.oversized = true;
+        f.pixels.clear();
+        f.pixels.shrink_to_fit();
     };
 
     std::istringstream in(text);
@@ -171,14 +273,20 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         // Inside a frame, a line without spaces is a row of pixels.
         if (open != nullptr && !hasSpace && !isDirective(line)) {
             SheetFrame& f = *open;
+            if (line.size() > static_cast<std::size_t>(kMaxFrameSide)) tooLarge(f, "wide");
+            if (f.rows == kMaxFrameSide) tooLarge(f, "tall");
+            if (f.oversized) {
+                ++f.rows;
+                continue;
+            }
             const int width = static_cast<int>(line.size());
-            if (!f.rows.empty() && width != f.width) {
+            if (f.rows > 0 && width != f.width) {
                 if (!f.broken)
                     fail(lineNo, "row of " + std::to_string(width) + " pixels in frame " + quoted(f.name) +
                                      ", expected " + std::to_string(f.width) + " like its first row");
                 f.broken = true;
             }
-            if (f.rows.empty()) f.width = width;
+            if (f.rows == 0) f.width = width;
             for (char c : line) {
                 const auto uc = static_cast<unsigned char>(c);
                 if (uc >= palette.size() || !palette[uc]) {
@@ -190,7 +298,7 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                 }
                 f.pixels.push_back(*palette[uc]);
             }
-            f.rows.emplace_back(line);
+            ++f.rows;
             continue;
         }
 
@@ -209,17 +317,19 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         if (word == "ppu") {
             if (!expectArgs(1, "ppu N")) continue;
             auto v = number(tok[1]);
-            if (!v || *v <= 0.0f) {
+            if (!v || *v < kMinPpu || *v > kMaxPpu) {
                 fail(lineNo,
-                     "expected a positive number of pixels per unit after ppu, got " + quoted(tok[1]));
+                     "expected a positive number of pixels per unit from 0.01 to 10000 after ppu, got " +
+                         quoted(tok[1]));
                 continue;
             }
             ppu = *v;
         } else if (word == "pivot") {
             if (!expectArgs(2, "pivot PX PY")) continue;
             auto px = number(tok[1]), py = number(tok[2]);
-            if (!px || !py) {
-                fail(lineNo, "expected two numbers after pivot (fractions of the frame), got " +
+            const auto fraction = [](std::optional<float> v) { return v && *v >= 0.0f && *v <= 1.0f; };
+            if (!fraction(px) || !fraction(py)) {
+                fail(lineNo, "expected two numbers from 0 to 1 after pivot (fractions of the frame), got " +
                                  quoted(tok[1]) + " " + quoted(tok[2]));
                 continue;
             }
@@ -252,11 +362,10 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         } else if (word == "frame") {
             if (!expectArgs(1, "frame NAME")) continue;
             const std::string name(tok[1]);
-            auto again = std::find_if(frames.begin(), frames.end(),
-                                      [&](const SheetFrame& f) { return f.name == name; });
-            if (again != frames.end()) {
-                fail(lineNo,
-                     "frame " + quoted(name) + " is already defined on line " + std::to_string(again->line));
+            const auto [again, first] = lineOf.emplace(name, lineNo);
+            if (!first) {
+                fail(lineNo, "frame " + quoted(name) + " is already defined on line " +
+                                 std::to_string(again->second));
             } else if (auto it = origin_.find(name); it != origin_.end()) {
                 fail(lineNo, "frame " + quoted(name) + " is already defined in " + it->second);
             } else if (frames_.count(name)) {
@@ -277,8 +386,29 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     closeFrame();
 
     if (errors.size() != errorsBefore) return false;
+
+    // The sheet must still pack, with everything added before it, into the largest texture.
+    std::vector<Box> boxes;
+    boxes.reserve(pending_.size() + frames.size());
+    for (const Pending& p : pending_) boxes.push_back(Box{&p.name, p.w, p.h});
+    for (const SheetFrame& f : frames) boxes.push_back(Box{&f.name, f.width, f.rows});
+    const Layout trial = layoutBoxes(boxes);
+    if (!trial.complete) {
+        const SheetFrame* left = &frames.front();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (trial.place[pending_.size() + i].first < 0) {
+                left = &frames[i];
+                break;
+            }
+        }
+        fail(left->line, "the atlas is full: with this sheet the frames need more than " +
+                             std::to_string(kMaxSize) + " x " + std::to_string(kMaxSize) +
+                             " pixels, and frame " + quoted(left->name) +
+                             " is among those that do not fit (use fewer or smaller frames)");
+        return false;
+    }
     for (SheetFrame& f : frames) {
-        const int h = static_cast<int>(f.rows.size());
+        const int h = f.rows;
         origin_[f.name] = file + ":line " + std::to_string(f.line);
         addFrame(f.name, f.width, h, std::move(f.pixels), f.frame.pixelsPerUnit, f.frame.pivot,
                  f.frame.repeat);
@@ -289,71 +419,25 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
 // ---------------------------------------------------------------------------------------------
 // Packing
 
-namespace {
-
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
-
-}  // namespace
-
-void Atlas::pack() {
-    // Tallest first makes tight shelves; names break ties so the layout never depends on load order.
-    std::vector<std::size_t> order(pending_.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const Pending &pa = pending_[a], &pb = pending_[b];
-        if (pa.h != pb.h) return pa.h > pb.h;
-        if (pa.w != pb.w) return pa.w > pb.w;
-        return pa.name < pb.name;
-    });
-
-    // Every frame sits 1px right of and below its cell's corner: that pixel row and column stay clear.
-    long long area = 0;
-    int widest = 0;
-    for (const Pending& p : pending_) {
-        area += static_cast<long long>(p.w + 1) * (p.h + 1);
-        widest = std::max(widest, p.w + 1);
-    }
-    int width = nextPow2(
-        std::max({widest + 1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))), 1}));
-    std::vector<std::pair<int, int>> place(pending_.size());
-    int used = 0;
-    for (;;) {
-        int x = 0, y = 0, shelf = 0;
-        used = 0;
-        for (std::size_t i : order) {
-            const Pending& p = pending_[i];
-            if (x + p.w + 1 > width) {
-                y += shelf;
-                x = 0;
-                shelf = 0;
-            }
-            place[i] = {x + 1, y + 1};
-            x += p.w + 1;
-            shelf = std::max(shelf, p.h + 1);
-            used = std::max(used, y + 1 + p.h);
-        }
-        if (nextPow2(std::max(used, 1)) <= 2 * width) break;
-        width *= 2;
-    }
-
-    if (pending_.empty()) {
-        width_ = height_ = 0;
-        pixels_.clear();
-    } else {
-        width_ = width;
-        height_ = nextPow2(std::max(used + 1, 1));
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
-    }
+bool Atlas::pack() {
+    std::vector<Box> boxes;
+    boxes.reserve(pending_.size());
+    for (const Pending& p : pending_) boxes.push_back(Box{&p.name, p.w, p.h});
+    const Layout layout = layoutBoxes(boxes);
+    width_ = layout.width;
+    height_ = layout.height;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const Pending& p = pending_[i];
+        const auto [x, y] = layout.place[i];
+        if (x < 0) {
+            frames_.erase(p.name);
+            continue;
+        }
         AtlasFrame& f = frames_[p.name];
         f = p.frame;
-        f.x = place[i].first;
-        f.y = place[i].second;
+        f.x = x;
+        f.y = y;
         f.w = p.w;
         f.h = p.h;
         for (int row = 0; row < p.h; ++row) {
@@ -362,6 +446,7 @@ void Atlas::pack() {
         }
     }
     ++version_;
+    return layout.complete;
 }
 
 }  // namespace vk

@@ -20,14 +20,23 @@ struct AtlasFrame {
 
 class Atlas {
 public:
+    // The largest texture we ask a GPU for: every phone GPU we target takes 4096 a side.
+    static constexpr int kMaxSize = 4096;
+    // A frame keeps one clear pixel on each side, so this is the largest frame that fits.
+    static constexpr int kMaxFrameSide = kMaxSize - 2;
+
     // Parses one pixel-art sheet (see assets/sprites/README.md) and adds its frames.
-    // Errors name the file and line; a sheet with errors adds nothing.
+    // Errors name the file and line; a sheet with errors adds nothing. That includes a sheet
+    // whose frames, with all added before them, would not pack into kMaxSize x kMaxSize.
     bool addSheet(const std::string& text, const std::string& file, std::vector<AssetError>& errors);
-    // Adds a frame made by code (generated large images), RGBA8 row-major, y down.
+    // Adds a frame made by code (generated large images), RGBA8 row-major, y down. Its sides
+    // should be at most kMaxFrameSide; pack() leaves out what does not fit.
     void addFrame(const std::string& name, int w, int h, std::vector<std::uint32_t> rgba, float pixelsPerUnit,
                   Vec2 pivot = {0.5f, 0.5f}, bool repeat = false);
-    // Packs every added frame into one texture; call once after all sheets are added.
-    void pack();
+    // Packs every added frame into one texture of at most kMaxSize a side; call once after all
+    // sheets are added. False when some generated frame did not fit: it is left out (find()
+    // no longer knows it), and the texture holds the rest.
+    bool pack();
 
     const AtlasFrame* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
@@ -52,8 +61,9 @@ private:
         AtlasFrame frame;
     };
     std::vector<Pending> pending_;
-    std::unordered_map<std::string, AtlasFrame> frames_;   // known before pack(), placed by it
-    std::unordered_map<std::string, std::string> origin_;  // where each sheet frame was defined
+    std::unordered_map<std::string, std::size_t> pendingIndex_;  // name -> its place in pending_
+    std::unordered_map<std::string, AtlasFrame> frames_;         // known before pack(), placed by it
+    std::unordered_map<std::string, std::string> origin_;        // where each sheet frame was defined
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
     int version_ = 0;

@@ -33,9 +33,9 @@ void Body::fields(FieldVisitor& v) {
     std::string word = bodyTypeName(type);
     v("type", word);
     parseBodyType(word, type);  // an unknown word keeps the type; the loader reports it
-    v("mass", mass);
+    v("mass", mass, atLeast(0.0));
     v("gravityScale", gravityScale);
-    v("linearDrag", linearDrag);
+    v("linearDrag", linearDrag, atLeast(0.0));
     v("fixedRotation", fixedRotation);
 }
 

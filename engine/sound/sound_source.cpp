@@ -51,7 +51,7 @@ bool SoundSource::isPlaying() const {
 
 void SoundSource::fields(FieldVisitor& v) {
     v("clip", clip);
-    v("volume", volume);
+    v("volume", volume, between(0.0, 1.0));
     v("loop", loop);
     v("playOnStart", playOnStart);
 }

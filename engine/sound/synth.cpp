@@ -136,8 +136,7 @@ struct NumberKey {
     double& (*field)(Tone&);
 };
 
-constexpr double kMaxSeconds = 60.0;
-constexpr double kMaxSongSeconds = 600.0;
+constexpr double kMaxSeconds = ClipLimits::kEnvelopeSeconds;
 
 const NumberKey kNumberKeys[] = {
     {"freq", 0.0, 20000.0, true, [](Tone& t) -> double& { return t.freq; }},
@@ -439,23 +438,45 @@ double tailFade(std::size_t k, std::size_t length) {
     return k + fade >= length ? static_cast<double>(length - k) / static_cast<double>(fade) : 1.0;
 }
 
-void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
-    double seconds = 0.0;
+// How long a hit rings, whatever its written length.
+double drumSeconds(Drum drum) {
     switch (drum) {
         case Drum::Kick:
-            seconds = 0.35;
-            break;
+            return 0.35;
         case Drum::Snare:
-            seconds = 0.22;
-            break;
+            return 0.22;
         case Drum::Hat:
-            seconds = 0.07;
-            break;
+            return 0.07;
         case Drum::OpenHat:
-            seconds = 0.35;
-            break;
+            return 0.35;
     }
-    const std::size_t length = static_cast<std::size_t>(seconds * kRate);
+    return 0.0;
+}
+
+// The samples a note's pitch sounds over: from its start through its release, cut at the end.
+struct NoteSpan {
+    std::size_t start = 0, gateEnd = 0, end = 0, releaseCount = 0;
+    std::size_t samples() const { return end > start ? end - start : 0; }
+};
+
+NoteSpan noteSpan(const Tone& tone, const Note& note, double tempo, std::size_t total) {
+    NoteSpan span;
+    span.start = sampleAt(note.start, tempo);
+    Beats endBeat = note.start;
+    endBeat += note.length;
+    span.gateEnd = sampleAt(endBeat, tempo);
+    if (span.gateEnd <= span.start) {
+        span.end = span.start;
+        return span;
+    }
+    const double release = std::max(tone.env.release, kMinRelease);
+    span.releaseCount = static_cast<std::size_t>(std::llround(release * kRate));
+    span.end = std::min(total, span.gateEnd + span.releaseCount);
+    return span;
+}
+
+void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
+    const std::size_t length = static_cast<std::size_t>(drumSeconds(drum) * kRate);
     const std::size_t end = std::min(mix.size(), start + length);
     double phase = 0.0;
     Filter bright(0.0, drum == Drum::Snare ? 1500.0 : 7000.0);
@@ -499,15 +520,10 @@ void renderNote(const Voice& voice, const Note& note, double freq, double scale,
     Envelope env = tone.env;
     env.attack = std::max(env.attack, kMinAttack);
     env.hold = 1e9;  // held at sustain until the note ends
-    const double release = std::max(env.release, kMinRelease);
-    const std::size_t start = sampleAt(note.start, tempo);
-    Beats endBeat = note.start;
-    endBeat += note.length;
-    const std::size_t gateEnd = sampleAt(endBeat, tempo);
-    if (gateEnd <= start) return;
-    const std::size_t gate = gateEnd - start;
-    const std::size_t releaseCount = static_cast<std::size_t>(std::llround(release * kRate));
-    const std::size_t end = std::min(mix.size(), gateEnd + releaseCount);
+    const NoteSpan span = noteSpan(tone, note, tempo, mix.size());
+    if (span.gateEnd <= span.start) return;
+    const std::size_t start = span.start, end = span.end, releaseCount = span.releaseCount;
+    const std::size_t gate = span.gateEnd - start;
     const double gateLevel = envelopeAt(env, static_cast<double>(gate) / kRate);
     Oscillator osc;
     osc.noise = &noise;
@@ -540,6 +556,23 @@ void renderScore(const ClipDescription& clip, std::vector<double>& mix) {
             for (double f : note.freqs) renderNote(voice, note, f, scale, clip.tempo, noise, mix);
         }
     }
+}
+
+// The samples rendering makes for one note of a score, each pitch and hit counted.
+std::size_t renderedSamples(const ClipDescription& clip, const Voice& voice, const Note& note,
+                            std::size_t total) {
+    if (voice.drums) {
+        const std::size_t start = sampleAt(note.start, clip.tempo);
+        std::size_t sum = 0;
+        for (Drum d : note.drums) {
+            const std::size_t end = std::min(total, start + static_cast<std::size_t>(drumSeconds(d) * kRate));
+            sum += end > start ? end - start : 0;
+        }
+        return sum;
+    }
+    // Vibrato (a sine and a power of two each sample) costs about as much again as the tone.
+    const std::size_t weight = voice.tone.vibratoDepth > 0.0 && voice.tone.vibratoRate > 0.0 ? 2 : 1;
+    return noteSpan(voice.tone, note, clip.tempo, total).samples() * note.freqs.size() * weight;
 }
 
 // Linear up to 0.8, then bends smoothly towards 1: loud mixes saturate instead of wrapping.
@@ -589,6 +622,20 @@ double ClipDescription::seconds() const {
     return longest.value() * 60.0 / tempo;
 }
 
+double ClipDescription::renderedSeconds() const {
+    if (kind == Kind::Effect) {
+        double sum = 0.0;
+        for (const Tone& t : layers) sum += std::min(t.env.length(), seconds());
+        return sum;
+    }
+    if (tempo <= 0.0) return 0.0;
+    const std::size_t total = sampleCount();
+    std::size_t sum = 0;
+    for (const Voice& v : voices)
+        for (const Note& n : v.notes) sum += renderedSamples(*this, v, n, total);
+    return static_cast<double>(sum) / kRate;
+}
+
 std::size_t ClipDescription::sampleCount() const {
     return static_cast<std::size_t>(std::llround(seconds() * kRate));
 }
@@ -622,14 +669,25 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
     clip.layers.push_back(Tone{});
     std::vector<int> layerLines{0};
     SeenKeys seen;
+    Tone spare;  // where the keys of layers past the limit go
+    bool tooManyLayers = false;
+    bool tooLong = false;
     const std::vector<Line> lines = splitLines(text);
     // An empty file would otherwise pass as the default beep.
     if (lines.empty()) err.at(1, "empty description (expected key = value lines, such as wave = square)");
     for (const Line& line : lines) {
         if (line.text == "layer") {
+            seen.clear();
+            if (tooManyLayers || clip.layers.size() > static_cast<std::size_t>(ClipLimits::kLayers)) {
+                if (!tooManyLayers)
+                    err.at(line.number, "an effect may have at most " + std::to_string(ClipLimits::kLayers) +
+                                            " layers (each renders over the whole clip)");
+                tooManyLayers = true;
+                spare = clip.layers.front();
+                continue;
+            }
             clip.layers.push_back(clip.layers.front());  // a layer starts as a copy of the main block
             layerLines.push_back(line.number);
-            seen.clear();
             continue;
         }
         KeyValue kv;
@@ -638,13 +696,21 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
             continue;
         }
         if (!seen.first(kv.key, line.number, err)) continue;
-        Tone& tone = clip.layers.back();
+        Tone& tone = tooManyLayers ? spare : clip.layers.back();
         if (kv.key == "wave") {
             if (!parseWave(kv.value, tone.wave))
                 err.at(line.number, "unknown wave " + quoted(kv.value) +
                                         " (expected square, saw, triangle, sine or noise)");
         } else if (const NumberKey* k = findNumberKey(kv.key)) {
-            setToneNumber(*k, kv.value, tone, line.number, err);
+            // The main block's envelope is the clip's length; it is checked where it grows.
+            if (setToneNumber(*k, kv.value, tone, line.number, err) && clip.layers.size() == 1 && !tooLong &&
+                tone.env.length() > ClipLimits::kEffectSeconds + 1e-12) {
+                err.at(line.number, "the effect lasts " + std::to_string(tone.env.length()) +
+                                        " s (attack + decay + hold + release), more than the " +
+                                        std::to_string(static_cast<int>(ClipLimits::kEffectSeconds)) +
+                                        " s an effect may last");
+                tooLong = true;
+            }
         } else {
             err.at(line.number,
                    "unknown key " + quoted(kv.key) +
@@ -679,6 +745,14 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
     std::map<std::string, std::size_t> byName;
     int current = -1;  // the instrument block being read
     int tempoLine = 0, barLine = 0;
+    std::int64_t noteCount = 0;  // notes and rests, repeats included
+    bool tooManyNotes = false;
+    struct VoiceLine {
+        int line;
+        std::size_t voice;
+        Beats total;  // the voice's beats after this line
+    };
+    std::vector<VoiceLine> voiceLines;
     const std::string tooFine =
         "these lengths do not add up exactly (use simpler fractions, such as 1/8 or 1/12)";
 
@@ -699,6 +773,9 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
                 current = -1;
                 continue;
             }
+            if (clip.voices.size() == static_cast<std::size_t>(ClipLimits::kVoices))
+                err.at(line.number, "a song may have at most " + std::to_string(ClipLimits::kVoices) +
+                                        " instruments (each is a voice the synth renders)");
             current = static_cast<int>(clip.voices.size());
             byName[name] = clip.voices.size();
             clip.voices.push_back(Voice{});
@@ -768,7 +845,12 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
         std::vector<std::string> head = splitWords(std::string_view(line.text).substr(0, colon));
         std::int64_t times = 1;
         if (head.size() == 2 && head[1].size() > 1 && head[1][0] == 'x' &&
-            parseCount(std::string_view(head[1]).substr(1), times) && times >= 1 && times <= 1000) {
+            parseCount(std::string_view(head[1]).substr(1), times)) {
+            if (times < 1 || times > ClipLimits::kRepeats) {
+                err.at(line.number, "expected a number of repeats from 1 to " +
+                                        std::to_string(ClipLimits::kRepeats) + ", got " + quoted(head[1]));
+                continue;
+            }
             head.pop_back();
         }
         if (head.size() != 1) {
@@ -809,10 +891,20 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
                 break;
             }
             Note note;
+            note.line = line.number;
             note.start = cursor;
             const bool tie = tok == "~";
             if (!tie && tok != "R" && tok != "r") {
-                for (std::string_view part : splitPlus(tok)) {
+                const std::vector<std::string_view> parts = splitPlus(tok);
+                if (parts.size() > static_cast<std::size_t>(ClipLimits::kChord)) {
+                    err.at(line.number,
+                           std::to_string(parts.size()) + (voice.drums ? " hits" : " pitches") + " in " +
+                               quoted(tok.substr(0, 24) + (tok.size() > 24 ? "..." : "")) + ", at most " +
+                               std::to_string(ClipLimits::kChord) + " may sound together");
+                    ok = false;
+                    break;
+                }
+                for (std::string_view part : parts) {
                     if (voice.drums) {
                         Drum d{};
                         if (!parseDrum(part, d)) {
@@ -877,6 +969,16 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
         }
         if (ok) ok = checkBar(sinceBar);
         if (!ok) continue;
+        // Counted before the repeats are written out, so a runaway line costs nothing.
+        noteCount += static_cast<std::int64_t>(notes.size()) * times;
+        if (tooManyNotes || noteCount > ClipLimits::kNotes) {
+            if (!tooManyNotes)
+                err.at(line.number, "this line brings the song to " + std::to_string(noteCount) +
+                                        " notes and rests, more than the " +
+                                        std::to_string(ClipLimits::kNotes) + " a song may have");
+            tooManyNotes = true;
+            continue;
+        }
         for (std::int64_t k = 0; k < times; ++k) {
             Beats offset = voice.total;
             offset += cursor * k;
@@ -890,10 +992,43 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
             err.at(line.number, tooFine);
             voice.total = {};
         }
+        voiceLines.push_back({line.number, found->second, voice.total});
     }
-    if (err.count() == 0 && clip.seconds() > kMaxSongSeconds)
-        err.at(1, "the song lasts " + std::to_string(clip.seconds()) + " s, more than the " +
-                      std::to_string(static_cast<int>(kMaxSongSeconds)) + " s a song may last");
+    if (err.count() == 0 && clip.seconds() > ClipLimits::kSongSeconds) {
+        // Named at the first line that takes a voice past the limit.
+        for (const VoiceLine& v : voiceLines) {
+            const double seconds = v.total.value() * 60.0 / clip.tempo;
+            if (seconds <= ClipLimits::kSongSeconds) continue;
+            err.at(v.line, "this line takes instrument " + quoted(clip.voices[v.voice].name) + " to " +
+                               std::to_string(seconds) + " s, more than the " +
+                               std::to_string(static_cast<int>(ClipLimits::kSongSeconds)) +
+                               " s a song may last");
+            break;
+        }
+    }
+    if (err.count() == 0) {
+        // What rendering costs: every pitch and hit, rings included, in the order they are written.
+        const std::size_t total = clip.sampleCount();
+        std::vector<std::pair<int, std::size_t>> work;
+        for (const Voice& v : clip.voices)
+            for (const Note& n : v.notes) work.emplace_back(n.line, renderedSamples(clip, v, n, total));
+        std::stable_sort(work.begin(), work.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto budget = static_cast<std::size_t>(ClipLimits::kRenderedSeconds * kRate);
+        std::size_t sum = 0;
+        for (const auto& [lineNumber, samples] : work) {
+            sum += samples;
+            if (sum <= budget) continue;
+            err.at(
+                lineNumber,
+                "by this line the song asks for " + std::to_string(sum / static_cast<std::size_t>(kRate)) +
+                    " s of sound summed over its notes (each pitch, hit and release counts, vibrato twice), more than the " +
+                    std::to_string(static_cast<int>(ClipLimits::kRenderedSeconds)) +
+                    " s the synth renders for a song (use fewer voices, chords, repeats or shorter "
+                    "releases)");
+            break;
+        }
+    }
     if (tempoLine == 0) err.at(1, "missing tempo (expected tempo = beats per minute, such as tempo = 120)");
     if (err.count() == 0) {
         bool any = false;

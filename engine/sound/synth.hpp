@@ -51,6 +51,7 @@ struct Tone {
 };
 
 struct Note {
+    int line = 0;  // where it was written, for errors
     Beats start;
     Beats length;
     std::vector<double> freqs;  // empty: a rest (or a drum hit, see drums)
@@ -78,6 +79,24 @@ struct ClipDescription {
     // beats × 60 / tempo of a score.
     double seconds() const;
     std::size_t sampleCount() const;
+    // What rendering costs, in seconds of sound the synth makes: every layer, or every pitch and
+    // hit of a score with its release (a tone with vibrato counts twice, it costs about that).
+    double renderedSeconds() const;
+};
+
+// What a description may ask for, checked while parsing so that no accepted clip takes more than
+// about a second to render (documented in assets/sounds/README.md).
+struct ClipLimits {
+    static constexpr double kEffectSeconds = 10.0;    // attack + decay + hold + release of an effect
+    static constexpr double kEnvelopeSeconds = 10.0;  // any one of attack, decay, hold, release
+    static constexpr int kLayers = 8;                 // layers of an effect, besides its main block
+    static constexpr double kSongSeconds = 180.0;     // length of a song
+    static constexpr int kVoices = 16;                // instruments of a song
+    static constexpr int kChord = 8;                  // pitches (or drum hits) sounding as one note
+    static constexpr int kRepeats = 1000;             // N of "NAME xN:"
+    static constexpr int kNotes = 50000;              // notes and rests of a song, repeats included
+    // ClipDescription::renderedSeconds() of a song: what rendering time follows.
+    static constexpr double kRenderedSeconds = 750.0;
 };
 
 // Both return false (and append errors naming `file` and "line N") when the text is broken.

@@ -6,11 +6,11 @@ namespace vk {
 
 void Image::fields(FieldVisitor& v) {
     v("picture", picture);
-    v("size", size);
+    v("size", size, positive);
     v("color", color);
     // The visitor has no four-float kind: a Colour's [r, g, b, a] carries [x, y, w, h].
     Color r{rect.x, rect.y, rect.w, rect.h};
-    v("rect", r);
+    v("rect", r, finite);
     rect = TextureRect{r.r, r.g, r.b, r.a};
     v("order", order);
 }

@@ -30,12 +30,12 @@ void Text::setText(const std::string& text) {
 
 void Text::fields(FieldVisitor& v) {
     v("text", text_);  // the starting text is not a change
-    v("size", size);
+    v("size", size, positive);
     v("color", color);
     std::string align = alignName(this->align);
     v("align", align);
     parseTextAlign(align, this->align);
-    v("wrap", wrapWidth);
+    v("wrap", wrapWidth, atLeast(0.0));  // 0: no wrapping
     v("order", order);
 }
 

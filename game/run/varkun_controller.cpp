@@ -11,6 +11,7 @@
 #include "engine/sound/sound_source.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/menus/progress_keys.hpp"
 #include "game/run/global_info_controller.hpp"
 
 namespace varkun {
@@ -320,12 +321,14 @@ void VarkunController::GrabbedAlarm() {
 
 void VarkunController::GrabarMates() {
     vk::Store& s = store();
-    s.set("coinSaved", s.get("coinSaved") + intMates);
-    s.set("muertesTotales", s.get("muertesTotales") + 1);
-    s.set("matesDegustados", s.get("matesDegustados") + intMates);
+    // Totals stop at the top of their range rather than wrap to a negative count.
+    progress::addSaturating(s, progress::kCoinSaved, intMates);
+    progress::addSaturating(s, progress::kMuertesTotales, 1);
+    progress::addSaturating(s, progress::kMatesDegustados, intMates);
     const vk::Text* t = text(barDistance);
     std::int32_t distance = 0;
-    if (t && parseDecimal(t->text(), distance) && s.get("record") < distance) s.set("record", distance);
+    if (t && parseDecimal(t->text(), distance) && s.get(progress::kRecord) < distance)
+        s.set(progress::kRecord, distance);
 }
 
 void VarkunController::playState(const char* const (&bySkin)[4]) {
@@ -353,6 +356,38 @@ void VarkunController::DieAnim() {
 }
 void VarkunController::GrabbedAnim() {
     playState(kGrabbed);
+}
+
+}  // namespace varkun
+
+// Registration: the name scenes use and the methods messages, delayed calls, buttons and
+// animation events may call.
+#include "engine/core/registry.hpp"
+#include "game/run/register_run.hpp"
+
+namespace varkun {
+
+void registerVarkunController(vk::BehaviourRegistry& registry) {
+    using V = VarkunController;
+    registry.add<V>("VarkunController", {
+                                            {"FlipX", vk::method<&V::FlipX>()},
+                                            {"AnotherJump", vk::method<&V::AnotherJump>()},
+                                            {"MoreMates", vk::method<&V::MoreMates>()},
+                                            {"DieAlarm", vk::method<&V::DieAlarm>()},
+                                            {"GrabbedAlarm", vk::method<&V::GrabbedAlarm>()},
+                                            {"PlayHitSounds", vk::method<&V::PlayHitSounds>()},
+                                            {"Deathsound", vk::method<&V::Deathsound>()},
+                                            {"PlayJumpSounds", vk::method<&V::PlayJumpSounds>()},
+                                            {"ENDRAZE", vk::method<&V::ENDRAZE>()},
+                                            {"GrabarMates", vk::method<&V::GrabarMates>()},
+                                            {"IdleAnim", vk::method<&V::IdleAnim>()},
+                                            {"RunAnim", vk::method<&V::RunAnim>()},
+                                            {"SlideAnim", vk::method<&V::SlideAnim>()},
+                                            {"Jump1Anim", vk::method<&V::Jump1Anim>()},
+                                            {"Jump2Anim", vk::method<&V::Jump2Anim>()},
+                                            {"DieAnim", vk::method<&V::DieAnim>()},
+                                            {"GrabbedAnim", vk::method<&V::GrabbedAnim>()},
+                                        });
 }
 
 }  // namespace varkun

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/known_keys_store.hpp"
 
 namespace varkun::testing {
 namespace {
@@ -15,7 +16,8 @@ GlobalInfoController& holder(RunWorld& w) {
 }
 
 TEST(GlobalInfoController, SelectSkinWritesTheStoreAndTheFieldFollowsNextUpdate) {
-    RunWorld w("flat");
+    testing_support::KnownKeysStore store;
+    RunWorld w("flat", 7, fixtureRoots(), &store);
     w.frame();
     EXPECT_EQ(holder(w).skinSelected, 0);
     w.game->sendMessage(nullptr, *w.game->find("GlobalInfo"), "SelectSkin", 3);
@@ -28,7 +30,8 @@ TEST(GlobalInfoController, SelectSkinWritesTheStoreAndTheFieldFollowsNextUpdate)
 }
 
 TEST(GlobalInfoController, KeptOnceAcrossSceneLoads) {
-    RunWorld w("flat");
+    testing_support::KnownKeysStore store;
+    RunWorld w("flat", 7, fixtureRoots(), &store);
     w.frame();
     vk::Object* first = w.game->find("GlobalInfo");
     EXPECT_TRUE(first->persistent);

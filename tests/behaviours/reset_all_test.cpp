@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/known_keys_store.hpp"
 
 namespace varkun::testing {
 namespace {
 
 TEST(resetAll, ClearsProgressButKeepsSkinAndSymbols) {
+    // Written out here, not taken from the table, so a wrong table fails.
     std::vector<std::string> cleared = {"record",
                                         "coinSaved",
                                         "muertesTotales",
@@ -26,7 +28,8 @@ TEST(resetAll, ClearsProgressButKeepsSkinAndSymbols) {
     for (int i = 0; i <= 13; ++i) cleared.push_back("image" + std::to_string(i));
     std::vector<std::string> kept = {"skinSaved", "iden1", "iden2", "iden3", "iden4", "iden5", "iden6"};
 
-    RunWorld w("flat");
+    testing_support::KnownKeysStore store;
+    RunWorld w("flat", 7, fixtureRoots(), &store);
     for (const auto& k : cleared) w.store->set(k, 7);
     for (const auto& k : kept) w.store->set(k, 3);
     w.frame();

@@ -21,7 +21,7 @@ using vk::Key;
 
 struct Started : RunWorld {
     explicit Started(const std::string& scene = "flat", vk::Store* s = nullptr)
-        : RunWorld(scene, 7, fixtureRoot(), s) {
+        : RunWorld(scene, 7, fixtureRoots(), s) {
         frames(3);
         varkun().localStart = true;
         takeTrace();

@@ -12,7 +12,9 @@ namespace {
 using testing_support::runVarkun;
 using testing_support::sourcePath;
 
-const std::string kFixture = sourcePath("tests/fixtures/components");
+// The test scenes over the game's own assets.
+const std::string kGame = testing_support::gameAssets();
+const std::string kFixture = testing_support::testLayer();
 
 TEST(CommandLine, ExitCodesOfTheBasicOptions) {
     struct Case {
@@ -26,10 +28,10 @@ TEST(CommandLine, ExitCodesOfTheBasicOptions) {
         {{"--no-such-option"}, 2, "unknown option \"--no-such-option\""},
         {{"--frames", "many"}, 2, "--frames needs a whole number"},
         {{"--dump", "0:x.json"}, 2, "--dump needs F:FILE"},
-        {{"--headless", "--assets", kFixture, "--scene", "nowhere", "--frames", "1"},
+        {{"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "nowhere", "--frames", "1"},
          2,
          "no scene \"nowhere\""},
-        {{"--check-assets", "--assets", kFixture}, 0, "assets ok"},
+        {{"--check-assets", "--assets", kGame, "--assets", kFixture}, 0, "assets ok"},
     };
     for (const auto& c : cases) {
         std::string log;
@@ -60,8 +62,8 @@ TEST(CommandLine, AMalformedInputLineNamesTheFileAndLine) {
     testing_support::TempAssets files;
     files.write("in.txt", "# ok\n10 key up down\n12 key sideways down\n");
     std::string log;
-    EXPECT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "20",
-                         "--input", files.file("in.txt"), "--save", files.file("p.db")},
+    EXPECT_EQ(runVarkun({"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components",
+                         "--frames", "20", "--input", files.file("in.txt"), "--save", files.file("p.db")},
                         log),
               2);
     EXPECT_NE(log.find(files.file("in.txt") + ":3"), std::string::npos) << log;
@@ -70,10 +72,11 @@ TEST(CommandLine, AMalformedInputLineNamesTheFileAndLine) {
 TEST(CommandLine, DumpListsEveryObjectWithItsFields) {
     testing_support::TempAssets files;
     std::string log;
-    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "12",
-                         "--dump", "10:" + files.file("d.json"), "--save", files.file("p.db")},
-                        log),
-              0)
+    ASSERT_EQ(
+        runVarkun({"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames",
+                   "12", "--dump", "10:" + files.file("d.json"), "--save", files.file("p.db")},
+                  log),
+        0)
         << log;
     auto doc = nlohmann::json::parse(testing_support::readFile(files.file("d.json")));
     EXPECT_EQ(doc["frame"], 10);
@@ -97,10 +100,11 @@ namespace {
 
 TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
     testing_support::TempAssets files;
-    files.write("p.db", "these bytes are no database");
+    // Our mark where the file header keeps it, and nothing of a database after it.
+    files.write("p.db", std::string(68, '#') + "VKPR these bytes are no database");
     std::string log;
-    ASSERT_EQ(runVarkun({"--headless", "--assets", kFixture, "--scene", "components", "--frames", "5",
-                         "--save", files.file("p.db"), "--trace", files.file("t.jsonl")},
+    ASSERT_EQ(runVarkun({"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components",
+                         "--frames", "5", "--save", files.file("p.db"), "--trace", files.file("t.jsonl")},
                         log),
               0)
         << log;
@@ -108,7 +112,8 @@ TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
         if (entry.path().filename().string().rfind("p.db.corrupt-", 0) == 0)
-            kept = testing_support::readFile(entry.path().string()) == "these bytes are no database";
+            kept = testing_support::readFile(entry.path().string()) ==
+                   std::string(68, '#') + "VKPR these bytes are no database";
     }
     EXPECT_TRUE(kept);
     bool shown = false;
@@ -126,6 +131,8 @@ TEST(CommandLine, ARecordingReplaysToTheSameTrace) {
     files.write("in.txt", "20 press skinButton\n40 touch 3 began 960 488\n42 touch 3 ended 960 488\n");
     auto run = [&](const std::string& input, const std::string& tag, bool record) {
         std::vector<std::string> args = {"--headless",
+                                         "--assets",
+                                         kGame,
                                          "--assets",
                                          kFixture,
                                          "--scene",

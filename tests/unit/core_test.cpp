@@ -76,7 +76,7 @@ vk::BehaviourRegistry makeRegistry() {
                            {"Odd", vk::method<&Probe::Odd>()},
                            {"Go", vk::method<&Probe::Go>()},
                            {"GoElsewhere", vk::method<&Probe::GoElsewhere>()},
-                           {"Add", vk::method<&Probe::Add>()},
+                           {"Add", vk::method<&Probe::Add>(-1000, 1000)},
                            {"Throw", vk::method<&Probe::Throw>()}});
     r.add<Quiet>("Quiet", {{"Other", vk::method<&Quiet::Other>()}});
     return r;

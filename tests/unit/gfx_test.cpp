@@ -208,10 +208,19 @@ TEST(AtlasSheet, PackKeepsFramesApartWithGutter) {
 
 struct SheetErrorCase {
     const char* label;
-    const char* text;
+    std::string text;
     int line;
     const char* says;
 };
+
+// A frame of `rows` rows of `width` pixels each, after a good frame "Ok" on lines 1-3.
+std::string sheetWithFrame(int width, int rows) {
+    std::string text = "color a #102030\nframe Ok\naa\n\nframe Big\n";
+    const std::string row = std::string(static_cast<size_t>(width), 'a') + "\n";
+    text.reserve(text.size() + row.size() * static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) text += row;
+    return text;
+}
 
 TEST(AtlasSheet, EachErrorNamesFileAndLine) {
     const SheetErrorCase cases[] = {
@@ -230,6 +239,16 @@ TEST(AtlasSheet, EachErrorNamesFileAndLine) {
         {"bad repeat", "color a #102030\nframe Ok\naa\nrepeat yes\n", 4, "on or off"},
         {"row outside a frame", "color a #102030\nframe Ok\naa\n\naa\n", 5, "outside a frame"},
         {"missing argument", "color a #102030\nframe Ok\naa\nframe\n", 4, "frame NAME"},
+        // Sizes the atlas cannot hold are refused at the frame, before its pixels are kept.
+        {"frame wider than the atlas", sheetWithFrame(vk::Atlas::kMaxFrameSide + 1, 1), 5,
+         "more than 4094 pixels wide"},
+        {"frame taller than the atlas", sheetWithFrame(2, 100000), 5, "more than 4094 pixels tall"},
+        {"infinite ppu", "color a #102030\nframe Ok\naa\nppu inf\n", 4, "pixels per unit"},
+        {"ppu not a number", "color a #102030\nframe Ok\naa\nppu nan\n", 4, "pixels per unit"},
+        {"ppu too small to give a finite size", "color a #102030\nframe Ok\naa\nppu 1e-30\n", 4,
+         "from 0.01 to 10000"},
+        {"pivot outside the frame", "color a #102030\nframe Ok\naa\npivot 1.5 0\n", 4, "from 0 to 1"},
+        {"pivot not a number", "color a #102030\nframe Ok\naa\npivot nan 0\n", 4, "from 0 to 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -242,6 +261,79 @@ TEST(AtlasSheet, EachErrorNamesFileAndLine) {
         EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].describe();
         // A broken sheet adds nothing, not even its good frames.
         EXPECT_FALSE(atlas.has("Ok"));
+    }
+}
+
+TEST(AtlasSheet, LargestFramesFitAndAFullAtlasRefusesTheSheet) {
+    vk::Atlas atlas;
+    std::vector<vk::AssetError> errors;
+    // A pole and a beam as long as a frame may be: each fits alone, not both.
+    ASSERT_TRUE(atlas.addSheet(sheetWithFrame(1, vk::Atlas::kMaxFrameSide), "pole.sheet", errors))
+        << describeAll(errors);
+    EXPECT_FALSE(atlas.addSheet("color b #405060\n\nframe Beam\n" +
+                                    std::string(static_cast<size_t>(vk::Atlas::kMaxFrameSide), 'b') + "\n",
+                                "beam.sheet", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "beam.sheet");
+    EXPECT_EQ(errors[0].place, "line 3");
+    EXPECT_NE(errors[0].message.find("\"Beam\""), std::string::npos) << errors[0].describe();
+    EXPECT_NE(errors[0].message.find("4096 x 4096"), std::string::npos) << errors[0].describe();
+    EXPECT_FALSE(atlas.has("Beam"));
+
+    EXPECT_TRUE(atlas.pack());
+    EXPECT_EQ(atlas.width(), vk::Atlas::kMaxSize / 2);
+    EXPECT_EQ(atlas.height(), vk::Atlas::kMaxSize);
+    const vk::AtlasFrame* big = atlas.find("Big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->h, vk::Atlas::kMaxFrameSide);
+    EXPECT_EQ(atlas.pixel(big->x, big->y + big->h - 1), vk::Atlas::rgba(0x10, 0x20, 0x30, 255));
+}
+
+// Frames made by code are not checked when added; packing leaves out those that do not fit.
+TEST(AtlasPack, GeneratedFramesThatDoNotFitAreLeftOut) {
+    vk::Atlas atlas;
+    const int side = vk::Atlas::kMaxFrameSide;
+    atlas.addFrame("Pole", 1, side, std::vector<std::uint32_t>(static_cast<size_t>(side), 1u), 16.0f);
+    atlas.addFrame("Beam", side, 1, std::vector<std::uint32_t>(static_cast<size_t>(side), 2u), 16.0f);
+    atlas.addFrame("Huge", 2, 100000, {}, 16.0f);
+    EXPECT_FALSE(atlas.pack());
+    EXPECT_LE(atlas.width(), vk::Atlas::kMaxSize);
+    EXPECT_LE(atlas.height(), vk::Atlas::kMaxSize);
+    EXPECT_EQ(atlas.pixels().size(),
+              static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height()));
+    EXPECT_TRUE(atlas.has("Pole"));  // the tallest goes first
+    EXPECT_FALSE(atlas.has("Beam"));
+    EXPECT_FALSE(atlas.has("Huge"));
+}
+
+// The layout depends on the frames, not on the order they were added in.
+TEST(AtlasPack, LayoutIsTheSameWhateverTheOrderOfAdding) {
+    const auto nameOf = [](int i) {
+        std::string name = "f";  // appended: GCC 12 warns falsely on "f" + std::to_string(i)
+        name += std::to_string(i);
+        return name;
+    };
+    auto build = [&](bool reversed) {
+        auto atlas = std::make_unique<vk::Atlas>();
+        for (int k = 0; k < 300; ++k) {
+            const int i = reversed ? 299 - k : k;
+            const int w = 1 + (i * 7) % 13, h = 1 + (i * 5) % 3;  // many equal sizes, so names decide
+            atlas->addFrame(
+                nameOf(i), w, h,
+                std::vector<std::uint32_t>(static_cast<size_t>(w * h), static_cast<std::uint32_t>(i)), 16.0f);
+        }
+        EXPECT_TRUE(atlas->pack());
+        return atlas;
+    };
+    const auto a = build(false), b = build(true);
+    EXPECT_EQ(a->width(), b->width());
+    EXPECT_EQ(a->height(), b->height());
+    EXPECT_TRUE(a->pixels() == b->pixels());
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = nameOf(i);
+        ASSERT_TRUE(a->has(name) && b->has(name)) << name;
+        EXPECT_EQ(a->find(name)->x, b->find(name)->x) << name;
+        EXPECT_EQ(a->find(name)->y, b->find(name)->y) << name;
     }
 }
 

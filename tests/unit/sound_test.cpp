@@ -260,6 +260,102 @@ TEST(SoundSynth, EveryBrokenLineIsReportedNotJustTheFirst) {
     EXPECT_EQ(clip.errors[2].place, "line 3");
 }
 
+// ---- limits ----------------------------------------------------------------------------------
+
+// Text repeated n times.
+std::string times(int n, const std::string& text) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+const std::string kChord8 = "C4+E4+G4+B4+D5+F5+A5+C6";
+
+// "tempo = 120" and instruments i0, i1, ... one a line.
+std::string instruments(int n) {
+    std::string out = "tempo = 120\n";
+    for (int i = 0; i < n; ++i) {
+        out += "instrument i";
+        out += std::to_string(i);
+        out += "\n";
+    }
+    return out;
+}
+// An instrument whose notes ring for 10 s, and a silent voice that makes the song 80 s long, so
+// the rings are not cut short: each 8-note chord of "a" costs 8 x 10.5 s of synthesis.
+const std::string kRinging = "tempo = 120\ninstrument a\nrelease = 10\ninstrument b\nb x40: R 1\n";
+
+struct LimitCase {
+    const char* label;
+    const char* file;
+    std::string text;
+    int line;
+    const char* says;
+};
+
+// Each thing that multiplies rendering time is bounded where it is written, so a description
+// that would stall a start for a minute is an ordinary error on its line.
+TEST(SoundLimits, EachBoundIsAnErrorOnItsLine) {
+    const LimitCase cases[] = {
+        {"envelope segment over 10 s", "a.sfx", "hold = 11\n", 1, "from 0 to 10 for hold"},
+        {"effect longer than 10 s", "a.sfx", "hold = 9\nrelease = 2\n", 2, "more than the 10 s an effect"},
+        {"more than 8 layers", "a.sfx", "wave = sine\n" + times(9, "layer\nvolume = 0.1\n"), 18,
+         "at most 8 layers"},
+        {"more than 16 instruments", "a.song", instruments(17) + "i0: C4\n", 18, "at most 16 instruments"},
+        {"chord of 9 pitches", "a.song", "tempo = 120\ninstrument a\na: C4 " + kChord8 + "+E6 1/4\n", 3,
+         "9 pitches"},
+        {"9 drum hits at once", "a.song",
+         "tempo = 120\ninstrument d\nwave = drums\nd: kick+snare+hat+openhat+kick+snare+hat+openhat+kick\n",
+         4, "9 hits"},
+        {"repeats past 1000", "a.song", "tempo = 120\ninstrument a\na x5000: C4 1/4\n", 3, "from 1 to 1000"},
+        {"more than 50000 notes", "a.song",
+         "tempo = 400\ninstrument a\na x1000: C4 1/256 " + times(49, "R ") + "\na: C4\n", 4,
+         "50001 notes and rests"},
+        {"song longer than 180 s", "a.song", "tempo = 60\ninstrument a\na x40: C4 1\na x6: C4 1\n", 4,
+         "more than the 180 s a song"},
+        {"synthesis past the budget", "a.song", kRinging + "a x8: " + kChord8 + " 1/4\na: " + kChord8 + "\n",
+         7, "more than the 750 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string file = std::string("sounds/") + c.file;
+        OneClip clip(file, c.text);
+        EXPECT_FALSE(clip.ok);
+        ASSERT_FALSE(clip.errors.empty());
+        const auto& e = clip.errors.front();
+        EXPECT_EQ(e.file, file);
+        EXPECT_EQ(e.place, "line " + std::to_string(c.line)) << e.describe();
+        EXPECT_NE(e.message.find(c.says), std::string::npos) << e.describe();
+    }
+}
+
+// The largest value of each bound is still accepted, and none costs more than the budget.
+TEST(SoundLimits, TheLargestAcceptedDescriptionsStayWithinTheRenderBudget) {
+    const LimitCase cases[] = {
+        {"10 s effect with 8 layers", "a.sfx",
+         "attack = 2.5\ndecay = 2.5\nhold = 2.5\nrelease = 2.5\n" + times(8, "layer\nwave = saw\n"), 0, ""},
+        {"16 instruments", "a.song", instruments(vk::ClipLimits::kVoices) + "i15 x1000: C4 1/16\n", 0, ""},
+        {"chords of 8 and hits of 8", "a.song",
+         "tempo = 120\ninstrument a\ninstrument d\nwave = drums\na: " + kChord8 +
+             " 1/4\nd: kick+snare+hat+openhat+kick+snare+hat+openhat 1/4\n",
+         0, ""},
+        {"50000 notes", "a.song", "tempo = 400\ninstrument a\na x1000: C4 1/256 " + times(49, "R ") + "\n", 0,
+         ""},
+        {"180 s song", "a.song", "tempo = 60\ninstrument a\na x45: C4 1\n", 0, ""},
+        {"just under the synthesis budget", "a.song", kRinging + "a x8: " + kChord8 + " 1/4\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        vk::ClipDescription clip;
+        std::vector<vk::AssetError> errors;
+        const bool ok = std::string(c.file).ends_with(".song")
+                            ? vk::parseScore(c.text, c.file, clip, errors)
+                            : vk::parseEffect(c.text, c.file, clip, errors);
+        ASSERT_TRUE(ok) << (errors.empty() ? "" : errors[0].describe());
+        EXPECT_LE(clip.renderedSeconds(), vk::ClipLimits::kRenderedSeconds);
+    }
+}
+
 // ---- the cache -------------------------------------------------------------------------------
 
 class SoundClipsCache : public ::testing::Test {

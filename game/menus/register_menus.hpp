@@ -1,0 +1,15 @@
+#pragma once
+// The menu scenes' behaviours. Each one registers its name and callable methods at the end of its
+// own file; registerMenuBehaviours() calls them all.
+
+namespace vk {
+class BehaviourRegistry;
+}
+
+namespace varkun {
+
+void registerMenuBehaviours(vk::BehaviourRegistry& registry);
+
+void registerResetAll(vk::BehaviourRegistry& registry);
+
+}  // namespace varkun

@@ -1,0 +1,17 @@
+#pragma once
+// The run scene's behaviours. Each one registers its name and callable methods at the end of its
+// own file; registerRunBehaviours() calls them all.
+
+namespace vk {
+class BehaviourRegistry;
+}
+
+namespace varkun {
+
+void registerRunBehaviours(vk::BehaviourRegistry& registry);
+
+void registerVarkunController(vk::BehaviourRegistry& registry);
+void registerGlobalInfoController(vk::BehaviourRegistry& registry);
+void registerChaseY(vk::BehaviourRegistry& registry);
+
+}  // namespace varkun
