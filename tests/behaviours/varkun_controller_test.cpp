@@ -197,7 +197,7 @@ TEST(VarkunController, FastFallIsUndoneByTheLanding) {
 // ---- the slide pose, with the game's own scene and animation set ------------------------------
 
 struct InTheRunScene : RunWorld {
-    InTheRunScene() : RunWorld("juego", 1, sourcePath("assets")) {
+    InTheRunScene() : RunWorld("juego", 1, {gameAssets()}) {
         frames(3);
         varkun().localStart = true;
         frames(2);
@@ -538,7 +538,7 @@ TEST(VarkunSkin, LaunchShowsTheSavedSkinFromTheFirstFrame) {
     for (const auto& [stored, idle, black] :
          {std::tuple{2, "TulvaneIdle", false}, std::tuple{4, "OzzrekIdle", true}}) {
         SCOPED_TRACE(stored);
-        RunWorld w("juego", 1, sourcePath("assets"));
+        RunWorld w("juego", 1, {gameAssets()});
         w.store->set("skinSaved", stored);
         w.frame();
         vk::Object& o = w.varkunObject();

@@ -213,7 +213,7 @@ class VarkunCorpse : public ::testing::TestWithParam<CorpseCase> {};
 
 TEST_P(VarkunCorpse, ComesToRestOnTheGroundInView) {
     const CorpseCase& c = GetParam();
-    RunWorld w("juego", 1, sourcePath("assets"));
+    RunWorld w("juego", 1, {gameAssets()});
     w.frames(3);
     auto& v = w.varkun();
     v.localStart = true;
