@@ -1,5 +1,7 @@
 #include "engine/gfx/anim_set_loader.hpp"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/json_text.hpp"
@@ -79,7 +81,7 @@ struct Reader {
     void readState(const json& j, const std::string& place, AnimState& state) {
         if (!j.is_object())
             return fail(place, "expected a state {\"frames\": [...], \"fps\": N, \"loop\": BOOL}");
-        onlyKeys(j, place, {"frames", "fps", "loop", "next", "events"}, "a state");
+        onlyKeys(j, place, {"frames", "fps", "loop", "next", "events", "collider"}, "a state");
         auto frames = j.find("frames");
         if (frames == j.end()) {
             fail(place, "missing \"frames\": the list of picture names");
@@ -94,8 +96,9 @@ struct Reader {
             }
         }
         if (auto fps = j.find("fps"); fps != j.end()) {
-            if (!fps->is_number() || fps->get<double>() <= 0.0 || fps->get<double>() > 1000.0)
-                fail(place + "/fps", "expected a number of frames per second above 0");
+            // The top keeps the animator's integer frame maths in range.
+            if (!isFinite(*fps) || fps->get<double>() <= 0.0 || fps->get<double>() > 1000.0)
+                fail(place + "/fps", "expected a number of frames per second above 0, at most 1000");
             else
                 state.fps = fps->get<float>();
         }
@@ -112,6 +115,57 @@ struct Reader {
                 state.next = next->get<std::string>();
         }
         if (auto events = j.find("events"); events != j.end()) readEvents(*events, place + "/events", state);
+        if (auto collider = j.find("collider"); collider != j.end())
+            readCollider(*collider, place + "/collider", state);
+    }
+
+    // A number that is finite as the float it becomes.
+    static bool isFinite(const json& j) {
+        if (!j.is_number()) return false;
+        const double d = j.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+    }
+
+    // [x, y] of finite numbers; with `positive`, both above 0.
+    bool readPair(const json& j, const std::string& place, bool positive, Vec2& out) {
+        const char* what = positive ? "expected [width, height], two numbers above 0"
+                                    : "expected [x, y], two finite numbers";
+        if (!j.is_array() || j.size() != 2 || !isFinite(j[0]) || !isFinite(j[1])) {
+            fail(place, what);
+            return false;
+        }
+        const Vec2 v{static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>())};
+        if (positive && !(v.x > 0.0f && v.y > 0.0f)) {
+            fail(place, what);
+            return false;
+        }
+        out = v;
+        return true;
+    }
+
+    void readCollider(const json& j, const std::string& place, AnimState& state) {
+        if (!j.is_object())
+            return fail(place, "expected a box {\"size\": [w, h], \"offset\": [x, y], \"friction\": N}");
+        onlyKeys(j, place, {"size", "offset", "friction"}, "a state's collider");
+        AnimCollider c;
+        bool ok = true;
+        if (auto size = j.find("size"); size == j.end()) {
+            fail(place, "missing \"size\": [width, height] of the box");
+            ok = false;
+        } else {
+            ok = readPair(*size, place + "/size", true, c.size) && ok;
+        }
+        if (auto offset = j.find("offset"); offset != j.end())
+            ok = readPair(*offset, place + "/offset", false, c.offset) && ok;
+        if (auto friction = j.find("friction"); friction != j.end()) {
+            if (!isFinite(*friction) || friction->get<double>() < 0.0) {
+                fail(place + "/friction", "expected a friction of 0 or more");
+                ok = false;
+            } else {
+                c.friction = friction->get<float>();
+            }
+        }
+        if (ok) state.collider = c;
     }
 };
 

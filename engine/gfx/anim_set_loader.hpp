@@ -1,5 +1,6 @@
 #pragma once
-// Reading animation sets (assets/anims/NAME.json) and checking their frames against the atlas.
+// Reading animation sets (assets/anims/NAME.json; the format is assets/anims/README.md) and
+// checking their frames against the atlas.
 #include <string>
 #include <vector>
 

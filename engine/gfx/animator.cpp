@@ -38,6 +38,22 @@ void Animator::begin(const std::string& stateName) {
     shown_ = -1;
     owner_->game().trace().anim(owner_->name, current_);
     if (owner_->sprite && !s->frames.empty()) owner_->sprite->showFrame(s->frames.front());
+    shapeBody(*s);
+}
+
+void Animator::shapeBody(const AnimState& s) {
+    Collider* box = owner_->collider(ColliderShape::Box);
+    if (box == nullptr) return;
+    if (s.collider) {
+        if (!ownBox_) ownBox_ = *box;
+        box->size = s.collider->size;
+        box->offset = s.collider->offset;
+        box->friction = s.collider->friction.value_or(ownBox_->friction);
+    } else if (ownBox_) {
+        box->size = ownBox_->size;
+        box->offset = ownBox_->offset;
+        box->friction = ownBox_->friction;
+    }
 }
 
 void Animator::advance() {

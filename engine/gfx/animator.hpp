@@ -1,13 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/physics/body.hpp"
 
 namespace vk {
 
 class FieldVisitor;
 class Object;
 struct AnimSet;
+struct AnimState;
 
 // Plays named states of an animation set on its object's sprite.
 class Animator {
@@ -32,6 +36,7 @@ public:
 
 private:
     void begin(const std::string& stateName);  // starts a state even if it is the current one
+    void shapeBody(const AnimState& state);    // the state's box collider, or the object's own
 
     Object* owner_;
     const AnimSet* animSet_ = nullptr;
@@ -41,6 +46,7 @@ private:
     std::int64_t shown_ = -1;  // frames of this state whose events have fired, through loops
     std::uint64_t generation_ =
         0;  // bumped by every start, so an event that switches state stops the old one
+    std::optional<Collider> ownBox_;  // the first box as the scene made it, kept once a state reshapes it
 };
 
 }  // namespace vk

@@ -38,17 +38,14 @@ struct FixtureSlot {
     ObjectId id = 0;
     std::uint32_t index = 0;
     b2Fixture* fixture = nullptr;  // null while the collider is disabled
-    // The geometry the fixture was last given, so that a resize is noticed.
-    ColliderShape shape = ColliderShape::Box;
-    Vec2 size{};
-    float radius = 0.0f;
-    Vec2 offset{};
+    Collider made;                 // what the fixture was made from
 };
 
-bool sameGeometry(const FixtureSlot& s, const Collider& c) {
-    if (s.shape != c.shape || s.offset.x != c.offset.x || s.offset.y != c.offset.y) return false;
-    return c.shape == ColliderShape::Circle ? s.radius == c.radius
-                                            : s.size.x == c.size.x && s.size.y == c.size.y;
+// Whether a fixture made from `a` would differ from one made from `b`.
+bool reshaped(const Collider& a, const Collider& b) {
+    return a.shape != b.shape || a.size.x != b.size.x || a.size.y != b.size.y || a.radius != b.radius ||
+           a.offset.x != b.offset.x || a.offset.y != b.offset.y || a.trigger != b.trigger ||
+           a.friction != b.friction || a.restitution != b.restitution;
 }
 
 // Gives a Box2D shape the collider's geometry, with a sliver for anything typed as 0 wide.
@@ -59,13 +56,6 @@ void shapeCircle(b2CircleShape& circle, const Collider& c) {
 void shapeBox(b2PolygonShape& box, const Collider& c) {
     box.SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
                  b2Vec2(c.offset.x, c.offset.y), 0.0f);
-}
-
-void remember(FixtureSlot& s, const Collider& c) {
-    s.shape = c.shape;
-    s.size = c.size;
-    s.radius = c.radius;
-    s.offset = c.offset;
 }
 
 struct Entry {
@@ -130,25 +120,34 @@ struct PhysicsWorld::Impl {
         def.density = c.trigger ? 0.0f : 1.0f;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&slot);
         slot.fixture = e.body->CreateFixture(&def);
-        remember(slot, c);
+        slot.made = c;
     }
 
-    // A resize changes the fixture's shape in place rather than making a new fixture: contacts it
-    // already has go on (no second begin for a touch that never ended), ones it loses end, and new
-    // overlaps begin at the next step. False when the shape kind changed and it must be rebuilt.
-    static bool reshape(Entry& e, std::size_t i) {
+    // In place where the kind stays, so a contact the new shape still touches does not begin again
+    // (a slide must not look like a fresh landing).
+    void reshapeFixture(Entry& e, std::size_t i) {
         const Collider& c = e.object->colliders[i];
         FixtureSlot& slot = e.slots[i];
-        b2Shape* shape = slot.fixture->GetShape();
-        if (c.shape == ColliderShape::Circle && shape->GetType() == b2Shape::e_circle) {
-            shapeCircle(*static_cast<b2CircleShape*>(shape), c);
-        } else if (c.shape == ColliderShape::Box && shape->GetType() == b2Shape::e_polygon) {
-            shapeBox(*static_cast<b2PolygonShape*>(shape), c);
-        } else {
-            return false;
+        if (c.shape != slot.made.shape || c.trigger != slot.made.trigger) {
+            destroyFixture(e, i);
+            createFixture(e, i);
+            return;
         }
-        remember(slot, c);
-        return true;
+        if (c.shape == ColliderShape::Circle)
+            shapeCircle(*static_cast<b2CircleShape*>(slot.fixture->GetShape()), c);
+        else
+            shapeBox(*static_cast<b2PolygonShape*>(slot.fixture->GetShape()), c);
+        slot.fixture->SetFriction(c.friction);
+        slot.fixture->SetRestitution(c.restitution);
+        for (b2ContactEdge* edge = e.body->GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            if (contact->GetFixtureA() != slot.fixture && contact->GetFixtureB() != slot.fixture) continue;
+            contact->ResetFriction();
+            contact->ResetRestitution();
+        }
+        // Moves the broad-phase box to the new shape, for resting and static bodies too.
+        e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
+        slot.made = c;
     }
 
     void destroyFixture(Entry& e, std::size_t i) {
@@ -213,20 +212,17 @@ struct PhysicsWorld::Impl {
         }
 
         bool massStale = false;
-        bool reshaped = false;
         if (obj.colliders.size() != e.slots.size()) {
             buildFixtures(e);
             massStale = true;
         } else {
             for (std::size_t i = 0; i < e.slots.size(); ++i) {
                 bool want = obj.colliders[i].enabled;
-                if (want && e.slots[i].fixture && !sameGeometry(e.slots[i], obj.colliders[i])) {
-                    if (!reshape(e, i)) {
-                        destroyFixture(e, i);
-                        createFixture(e, i);
-                    }
-                    reshaped = true;
+                // A collider reshaped by game code (an animation pose).
+                if (want && e.slots[i].fixture && reshaped(e.slots[i].made, obj.colliders[i])) {
+                    reshapeFixture(e, i);
                     massStale = true;
+                    continue;
                 }
                 if (want == (e.slots[i].fixture != nullptr)) continue;
                 // Recreated rather than filtered: a new fixture is paired at the start of the next
@@ -239,8 +235,6 @@ struct PhysicsWorld::Impl {
                 massStale = true;
             }
         }
-        // Moving the body onto itself refits its fixtures' broad-phase boxes to the new shapes.
-        if (reshaped) b->SetTransform(b->GetPosition(), b->GetAngle());
 
         if (Body* body = obj.body.get()) {
             if (body->type != e.type) {

@@ -7,6 +7,9 @@ namespace varkun {
 
 void GlobalInfoController::start() {
     object().persistent = true;
+    // Refreshed before anyone reads it, so behaviours starting beside it in the first scene of a
+    // launch see the saved skin rather than the scene's.
+    update();
 }
 
 void GlobalInfoController::update() {

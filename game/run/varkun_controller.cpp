@@ -112,6 +112,9 @@ void VarkunController::fields(vk::FieldVisitor& v) {
 void VarkunController::start() {
     GlobalInfo = find("GlobalInfo");
     if (auto* info = behaviourOf<GlobalInfoController>(GlobalInfo)) skin = info->skinSelected;
+    // A stored skin no select screen offers would play no states, so its death (committed by the
+    // die state) would never be saved: it runs as the first skin.
+    if (skin < 0 || skin > 4) skin = 0;
     // Skin 4 has no states of its own: skin 1 in black.
     if (skin == 4) {
         if (auto* s = sprite()) s->setTint(vk::Color{0.0f, 0.0f, 0.0f, 1.0f});

@@ -367,12 +367,19 @@ def run_poses(skin):
 
 
 def slide_poses(skin):
-    out = []
-    for i in range(2):
-        d = i * 0.6
-        out.append(dict(hip=(9.5, 6), t=-18, h=6, lf=(76, 88, 150), lb=(40, -55, 10), af=(105 + 6 * i, 125),
-                        ab=(-35, -25), wind=1.0, phase=i * 2.0, tang=158 + 6 * i, shrink=True, fit_x=3,
-                        dust=[((21.0 - d, 1.2), 1.4, 1), ((19.4 + d, 2.6), 1.0, 0), ((22.6, 2.4 + d), 0.8, 2)]))
+    # Drops in, slides with the dust kicking up, then gets its feet back under it.
+    out = [dict(hip=(10.0, 9), t=4, h=2, lf=(62, 30, 120), lb=(18, -80, -10), af=(60, 95), ab=(-60, -30),
+                wind=0.8, phase=0.0, tang=170, shrink=True, fit_x=3,
+                dust=[((20.0, 1.0), 0.9, 1)])]
+    for i in range(4):
+        d = (i % 2) * 0.6
+        out.append(dict(hip=(9.5, 6), t=-18, h=6, lf=(76, 88, 150), lb=(40, -55, 10), af=(105 + 6 * (i % 2), 125),
+                        ab=(-35, -25), wind=1.0, phase=i * 2.0, tang=158 + 6 * (i % 2), shrink=True, fit_x=3,
+                        dust=[((21.0 - d - 0.4 * (i // 2), 1.2), 1.4 - 0.2 * (i // 2), 1),
+                              ((19.4 + d, 2.6 + 0.3 * (i // 2)), 1.0, 0), ((22.6, 2.4 + d), 0.8, 2)]))
+    out.append(dict(hip=(10.5, 10), t=14, h=3, lf=(48, -20), lb=(-8, -95, -20), af=(40, 90), ab=(-70, -40),
+                    wind=0.9, phase=9.0, tang=175, shrink=True, fit_x=3,
+                    dust=[((3.0, 1.0), 0.8, 2)]))
     return out
 
 
@@ -435,7 +442,7 @@ def grabbed_poses(skin):
 STATES = [
     ("Idle", idle_poses, 5, True),
     ("Run", run_poses, 14, True),
-    ("Slide", slide_poses, 10, True),
+    ("Slide", slide_poses, 10, False),
     ("Jump1", jump1_poses, 16, False),
     ("Jump2", jump2_poses, 12, False),
     ("Die", die_poses, 10, False),
@@ -466,21 +473,34 @@ def main():
                 nm = f"{st}_{i}"
                 sw.frame(nm, render(skin, pose, nm))
                 names.append(nm)
-            anims[st] = (names, fps, loop, base)
+            anims[st] = (names, fps, loop, base, skin)
         with open(os.path.join(ROOT, "assets", "sprites", skin.lower() + ".sheet"), "w") as f:
             f.write(sw.text())
     write_anims(anims)
 
 
+# The body each pose gives the character; states not listed keep its scene collider (1.2 x 2, feet at
+# -1). A slide ducks under what flies at head height, feet where they were; the corpse lies flat
+# and grips the ground, so it comes to rest in view.
+COLLIDERS = {
+    "Slide": {"size": [1.2, 1.0], "offset": [0, -0.5]},
+    "Die": {"size": [1.4, 0.8], "offset": [0, -0.6], "friction": 1.0},
+}
+# Non-looping states that hand over to another of the same skin when they end.
+NEXT = {"Slide": "Run"}
+
+
 def write_anims(anims):
     import json
     states = {}
-    for st, (names, fps, loop, base) in anims.items():
+    for st, (names, fps, loop, base, skin) in anims.items():
         s = {"frames": names, "fps": fps, "loop": loop}
         if not loop:
-            s["next"] = ""
+            s["next"] = state_name(skin, NEXT[base]) if base in NEXT else ""
         if base == "Die":
             s["events"] = [{"frame": 0, "method": "GrabarMates"}]
+        if base in COLLIDERS:
+            s["collider"] = COLLIDERS[base]
         states[st] = s
     lines = ['{', '  "states": {']
     items = list(states.items())

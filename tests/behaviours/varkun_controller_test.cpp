@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "engine/core/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/ui/text.hpp"
 #include "game/run/global_info_controller.hpp"
 #include "tests/behaviours/run_world.hpp"
@@ -91,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"ThirdJumpDoesNothing", S::jumping1, 0, true, true, false, S::jumping1, 0, 3, false,
                  nullptr},
         MoveCase{"ExtraJumpAfterBounce", S::jumping1, 1, true, true, false, S::jumping1, 0, 3, true,
+                 "VarkunJump1"},
+        // Two bouncers in one jump: the next jump only spends one of them.
+        MoveCase{"JumpAfterTwoBounces", S::jumping2, 3, true, true, false, S::jumping1, 2, 3, true,
                  "VarkunJump1"},
         MoveCase{"JumpOutOfDropBack", S::goBacking, 1, true, true, false, S::jumping1, 0, 3, true,
                  "VarkunJump1"},
@@ -187,6 +192,77 @@ TEST(VarkunController, FastFallIsUndoneByTheLanding) {
     for (int i = 0; i < 120 && w.varkun().varkunState != S::running; ++i) w.frame();
     EXPECT_EQ(w.varkun().varkunState, S::running);
     EXPECT_FLOAT_EQ(w.body().gravityScale, 3.0f);
+}
+
+// ---- the slide pose, with the game's own scene and animation set ------------------------------
+
+struct InTheRunScene : RunWorld {
+    InTheRunScene() : RunWorld("juego", 1, {gameAssets()}) {
+        frames(3);
+        varkun().localStart = true;
+        frames(2);
+        takeTrace();
+    }
+    vk::Collider& box() { return *varkunObject().collider(vk::ColliderShape::Box); }
+    float feet() { return varkunObject().position().y + box().offset.y - box().size.y / 2; }
+    float head() { return varkunObject().position().y + box().offset.y + box().size.y / 2; }
+    std::string anim() { return varkunObject().animator->current(); }
+};
+
+TEST(VarkunSlide, DucksUnderHeadHeightThenTheRunPoseComesBack) {
+    InTheRunScene w;
+    const float standingFeet = w.feet();
+    const float standingHead = w.head();
+    const vk::Vec2 standingSize = w.box().size;
+    w.frame(keyDown(Key::Down));
+    ASSERT_EQ(w.anim(), "VarkunSlide");
+    EXPECT_FLOAT_EQ(w.box().size.x, 1.2f);
+    EXPECT_FLOAT_EQ(w.box().size.y, 1.0f);
+    EXPECT_NEAR(w.feet(), standingFeet, 1e-4) << "the feet stay where they were";
+
+    // Something flying through at standing head height.
+    vk::Object& bar = w.game->createObject("bar", {-12.0f, standingHead - 0.3f, 0.0f});
+    vk::Collider trigger;
+    trigger.size = {1.0f, 0.4f};
+    trigger.trigger = true;
+    bar.colliders.push_back(trigger);
+    w.game->physics().add(bar);
+
+    int frames = 1;
+    while (w.anim() == "VarkunSlide" && frames < 120) {
+        w.frame();
+        ++frames;
+        ASSERT_NEAR(w.feet(), standingFeet, 0.02f) << "frame " << frames;
+    }
+    auto during = w.takeTrace();
+    EXPECT_TRUE(eventsOf(during, "contact").empty())
+        << "the slide passes under it without touching anything anew";
+    // Played for its own length, about six tenths of a second.
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 42);
+    EXPECT_EQ(w.anim(), "VarkunRun");
+    EXPECT_FLOAT_EQ(w.box().size.x, standingSize.x);
+    EXPECT_FLOAT_EQ(w.box().size.y, standingSize.y);
+    EXPECT_NEAR(w.feet(), standingFeet, 0.02f);
+    // Only the pose ended: the character still counts as sliding until it jumps or lands.
+    EXPECT_EQ(w.varkun().varkunState, S::sliding);
+
+    // Standing again, the head meets it.
+    w.frames(2);
+    bool touched = false;
+    for (const auto& e : eventsOf(w.takeTrace(), "contact"))
+        touched = touched || (e.value("a", "") == "bar" || e.value("b", "") == "bar");
+    EXPECT_TRUE(touched);
+}
+
+TEST(VarkunSlide, AJumpOutOfTheSlideStandsUpAtOnce) {
+    InTheRunScene w;
+    w.frame(keyDown(Key::Down));
+    w.frames(5);
+    w.frame(keyDown(Key::Up));
+    EXPECT_EQ(w.anim(), "VarkunJump2");
+    EXPECT_FLOAT_EQ(w.box().size.y, 2.0f);
+    EXPECT_FLOAT_EQ(w.box().offset.y, 0.0f);
 }
 
 // ---- drop-back window -------------------------------------------------------------------------
@@ -420,6 +496,7 @@ TEST(VarkunTouch, DownKeyStartsTheRunAndSlides) {
 // ---- skins ------------------------------------------------------------------------------------
 
 struct SkinCase {
+    const char* name;
     int stored;
     int skin;
     const char* idle;
@@ -433,31 +510,47 @@ TEST_P(VarkunSkin, StartsInItsSkinsIdleState) {
     const SkinCase& c = GetParam();
     RunWorld w("flat");
     w.store->set("skinSaved", c.stored);
-    w.frames(2);
-    // The holder only had the scene's value when this character started.
-    EXPECT_EQ(w.varkun().skin, 0);
-    w.game->loadScene("flat");
-    w.frames(2);
-    auto& v = w.varkun();
-    EXPECT_EQ(v.skin, c.skin);
-    EXPECT_EQ(w.varkunObject().animator->current(), c.idle);
-    EXPECT_EQ(w.varkunObject().sprite->tint() == (vk::Color{0, 0, 0, 1}), c.black);
+    // The saved skin shows from the first frame of the first scene, and again after a reload.
+    for (int load = 0; load < 2; ++load) {
+        if (load == 1) w.game->loadScene("flat");
+        w.frames(2);
+        auto& v = w.varkun();
+        EXPECT_EQ(v.skin, c.skin);
+        EXPECT_EQ(w.varkunObject().animator->current(), c.idle);
+        EXPECT_EQ(w.varkunObject().sprite->tint() == (vk::Color{0, 0, 0, 1}), c.black);
+    }
     // Every later state uses the remapped skin too.
     w.frame(keyDown(Key::Up));
     EXPECT_EQ(w.varkunObject().animator->current(), std::string(c.prefix) + "Jump2");
+    // The holder keeps the raw stored value; only the character remaps it.
+    EXPECT_EQ(w.game->find("GlobalInfo")->behaviour<GlobalInfoController>()->skinSelected, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, VarkunSkin,
-                         ::testing::Values(SkinCase{0, 0, "VarkunIdle1", "Varkun", false},
-                                           SkinCase{1, 1, "OzzrekIdle", "Ozzrek", false},
-                                           SkinCase{2, 2, "TulvaneIdle", "Tulvane", false},
-                                           SkinCase{3, 3, "BriselIdle", "Brisel", false},
-                                           SkinCase{4, 1, "OzzrekIdle", "Ozzrek", true}),
-                         [](const auto& info) {
-                             const SkinCase& c = info.param;
-                             return "Stored" + std::to_string(c.stored) + "Plays" + c.prefix +
-                                    (c.black ? "InBlack" : "");
-                         });
+                         ::testing::Values(SkinCase{"Varkun", 0, 0, "VarkunIdle1", "Varkun", false},
+                                           SkinCase{"Ozzrek", 1, 1, "OzzrekIdle", "Ozzrek", false},
+                                           SkinCase{"Tulvane", 2, 2, "TulvaneIdle", "Tulvane", false},
+                                           SkinCase{"Brisel", 3, 3, "BriselIdle", "Brisel", false},
+                                           SkinCase{"Black", 4, 1, "OzzrekIdle", "Ozzrek", true},
+                                           SkinCase{"StoredBeyondTheSkins", 7, 0, "VarkunIdle1", "Varkun",
+                                                    false},
+                                           SkinCase{"StoredNegative", -1, 0, "VarkunIdle1", "Varkun", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A launch straight into the run scene: the first picture drawn is already the saved skin's.
+TEST(VarkunSkin, LaunchShowsTheSavedSkinFromTheFirstFrame) {
+    for (const auto& [stored, idle, black] :
+         {std::tuple{2, "TulvaneIdle", false}, std::tuple{4, "OzzrekIdle", true}}) {
+        SCOPED_TRACE(stored);
+        RunWorld w("juego", 1, {gameAssets()});
+        w.store->set("skinSaved", stored);
+        w.frame();
+        vk::Object& o = w.varkunObject();
+        EXPECT_EQ(o.animator->current(), idle);
+        EXPECT_EQ(o.sprite->picture(), std::string(idle) + "_0");
+        EXPECT_EQ(o.sprite->tint() == (vk::Color{0, 0, 0, 1}), black);
+    }
+}
 
 TEST(VarkunSkin, OutOfRangeSkinPlaysNothing) {
     RunWorld w("flat");

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/random.hpp"
@@ -155,26 +156,102 @@ TEST(VarkunDeath, DyingLaunchesOnceThenFallsFreely) {
     EXPECT_NE(w.body().velocity().y, 18.0f);
 }
 
-TEST(VarkunDeath, DeathsoundAndHitSoundsPickTheirClips) {
+// Each picker can reach every clip of its set, and the number it keeps names the clip it played.
+struct PickerCase {
+    const char* name;
+    const char* method;
+    const char* clip;  // clip name before the number
+    int count;
+    const char* mode;  // one-shot on top, or the source's own clip replaced
+};
+
+class VarkunSoundPicker : public ::testing::TestWithParam<PickerCase> {};
+
+TEST_P(VarkunSoundPicker, ReachesEveryClipAndKeepsItsNumber) {
+    const PickerCase& c = GetParam();
     Started w;
-    for (int i = 0; i < 20; ++i) {
-        w.send("Deathsound");
-        const int die = w.varkun().randomxd;
-        ASSERT_GE(die, 1);
-        ASSERT_LE(die, 5);
-        w.send("PlayHitSounds");
-        const int hit = w.varkun().randomxd;
-        ASSERT_GE(hit, 1);
-        ASSERT_LE(hit, 9);
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        w.game->random().reseed(seed);
+        w.send(c.method);
+        const int n = w.varkun().randomxd;
+        ASSERT_GE(n, 1) << "seed " << seed;
+        ASSERT_LE(n, c.count) << "seed " << seed;
+        seen.insert(n);
         auto sounds = eventsOf(w.takeTrace(), "sound", "varkun");
-        ASSERT_EQ(sounds.size(), 2u);
-        EXPECT_EQ(sounds[0]["clip"], "die" + std::to_string(die));
-        EXPECT_EQ(sounds[1]["clip"], "hit" + std::to_string(hit));
+        ASSERT_EQ(sounds.size(), 1u);
+        ASSERT_EQ(sounds[0]["clip"], c.clip + std::to_string(n)) << "seed " << seed;
+        ASSERT_EQ(sounds[0]["mode"], c.mode);
     }
-    EXPECT_EQ(w.countTemplate("blood"), 20);
-    EXPECT_EQ(w.countTemplate("gota"), 120);
+    EXPECT_EQ(static_cast<int>(seen.size()), c.count);
     EXPECT_FALSE(w.varkun().isDie);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pickers, VarkunSoundPicker,
+                         ::testing::Values(PickerCase{"Death", "Deathsound", "die", 5, "oneshot"},
+                                           PickerCase{"Hit", "PlayHitSounds", "hit", 9, "oneshot"},
+                                           PickerCase{"Jump", "PlayJumpSounds", "jump", 4, "play"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VarkunDeath, EveryHitSplashesBlood) {
+    Started w;
+    for (int i = 0; i < 20; ++i) w.send("PlayHitSounds");
+    EXPECT_EQ(w.countTemplate("blood"), 20);
+    EXPECT_EQ(w.countTemplate("gota"), 120);
+}
+
+// ---- the corpse, on the game's own scene ------------------------------------------------------
+
+struct CorpseCase {
+    const char* name;
+    bool airborne;  // killed in the middle of a jump
+    bool flipped;   // struck from behind: FlipX right after the alarm
+    bool grabbed;   // held up by the grabbing fighter until it dies
+};
+
+class VarkunCorpse : public ::testing::TestWithParam<CorpseCase> {};
+
+TEST_P(VarkunCorpse, ComesToRestOnTheGroundInView) {
+    const CorpseCase& c = GetParam();
+    RunWorld w("juego", 1, {gameAssets()});
+    w.frames(3);
+    auto& v = w.varkun();
+    v.localStart = true;
+    w.frames(2);
+    vk::Object& o = w.varkunObject();
+    if (c.airborne) {
+        w.frame(keyDown(Key::Up));
+        w.frames(12);
+    }
+    if (c.grabbed) {
+        w.send("GrabbedAlarm");
+        o.setPosition({-11.85f, -8.2f, 0.0f});
+        o.body->gravityScale = 0.0f;
+        for (int i = 0; i < 200 && !v.isDie; ++i) w.frame();
+        ASSERT_TRUE(v.isDie);
+    } else {
+        w.send("DieAlarm");
+        if (c.flipped) w.send("FlipX");
+    }
+    // Through the three seconds before the death screen and the first one of it.
+    for (int f = 1; f <= 240; ++f) {
+        w.frame();
+        ASSERT_GT(o.position().x, -20.0f) << "frame " << f;
+        ASSERT_LT(o.position().x, 20.0f) << "frame " << f;
+    }
+    EXPECT_NEAR(o.body->velocity().x, 0.0f, 1e-3);
+    EXPECT_NEAR(o.body->velocity().y, 0.0f, 1e-3);
+    const vk::Collider& box = *o.collider(vk::ColliderShape::Box);
+    EXPECT_NEAR(o.position().y + box.offset.y - box.size.y / 2, -10.0f, 0.05f) << "lying on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, VarkunCorpse,
+                         ::testing::Values(CorpseCase{"Running", false, false, false},
+                                           CorpseCase{"MidJump", true, false, false},
+                                           CorpseCase{"StruckFromBehind", false, true, false},
+                                           CorpseCase{"StruckFromBehindMidJump", true, true, false},
+                                           CorpseCase{"AfterAGrab", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VarkunDeath, FlipXTurnsTheSpriteAndPushes) {
     Started w;
@@ -272,6 +349,21 @@ TEST(VarkunCommit, MissingKeysReadZero) {
     EXPECT_EQ(w.store->get("muertesTotales"), 1);
     EXPECT_EQ(w.store->get("matesDegustados"), 0);
     EXPECT_EQ(w.store->get("record"), 42);
+}
+
+// A stored skin beyond the five plays as the first, so its death is still saved.
+TEST(VarkunCommit, SkinBeyondTheFiveStillCommitsItsDeath) {
+    vk::MemoryStore store;
+    store.set("skinSaved", 7);
+    store.set("muertesTotales", 2);
+    Started w("hazard", &store);
+    EXPECT_EQ(w.varkun().skin, 0);
+    w.frame(keyDown(Key::Up));
+    for (int i = 0; i < 120 && !w.varkun().isDie; ++i) w.frame();
+    ASSERT_TRUE(w.varkun().isDie) << "the hazard never touched the character";
+    w.frames(5);
+    EXPECT_EQ(store.get("muertesTotales"), 3);
+    EXPECT_EQ(store.get("skinSaved"), 7) << "the stored choice is left as it was";
 }
 
 // A run that ends on the hazard commits once, however long the death screen stays.

@@ -679,6 +679,33 @@ TEST(AnimSetFile, EachErrorNamesItsJsonPointer) {
         {"fps not a number", R"({"states": {"A": {"frames": ["x"], "fps": "fast"}}})", "/states/A/fps",
          "frames per second"},
         {"fps zero", R"({"states": {"A": {"frames": ["x"], "fps": 0}}})", "/states/A/fps", "above 0"},
+        {"fps negative", R"({"states": {"A": {"frames": ["x"], "fps": -4}}})", "/states/A/fps", "above 0"},
+        {"fps beyond a float", R"({"states": {"A": {"frames": ["x"], "fps": 1e39}}})", "/states/A/fps",
+         "frames per second"},
+        {"fps beyond a double", R"({"states": {"A": {"frames": ["x"], "fps": 1e400}}})", "line 1",
+         "range of a double"},
+        {"collider not a box", R"({"states": {"A": {"frames": ["x"], "collider": [1, 2]}}})",
+         "/states/A/collider", "expected a box"},
+        {"collider without size", R"({"states": {"A": {"frames": ["x"], "collider": {"offset": [0, 0]}}}})",
+         "/states/A/collider", "missing \"size\""},
+        {"collider size zero", R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1.2, 0]}}}})",
+         "/states/A/collider/size", "above 0"},
+        {"collider size negative", R"({"states": {"A": {"frames": ["x"], "collider": {"size": [-1, 1]}}}})",
+         "/states/A/collider/size", "above 0"},
+        {"collider size one number", R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1]}}}})",
+         "/states/A/collider/size", "[width, height]"},
+        {"collider size beyond a float",
+         R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1e39, 1]}}}})",
+         "/states/A/collider/size", "above 0"},
+        {"collider offset not numbers",
+         R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1, 1], "offset": ["up", 0]}}}})",
+         "/states/A/collider/offset", "finite"},
+        {"collider friction negative",
+         R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1, 1], "friction": -1}}}})",
+         "/states/A/collider/friction", "0 or more"},
+        {"collider unknown key",
+         R"({"states": {"A": {"frames": ["x"], "collider": {"size": [1, 1], "shape": "circle"}}}})",
+         "/states/A/collider/shape", "unknown key"},
         {"loop not bool", R"({"states": {"A": {"frames": ["x"], "loop": 1}}})", "/states/A/loop",
          "true or false"},
         {"next unknown", R"({"states": {"A": {"frames": ["x"], "loop": false, "next": "B"}}})",
@@ -702,6 +729,25 @@ TEST(AnimSetFile, EachErrorNamesItsJsonPointer) {
         EXPECT_EQ(errors[0].place, c.place) << errors[0].describe();
         EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].describe();
     }
+}
+
+TEST(AnimSetFile, StateColliderIsOptionalAndKeepsOwnFrictionUnlessGiven) {
+    vk::AnimSet set;
+    std::vector<vk::AssetError> errors;
+    ASSERT_TRUE(vk::parseAnimSet(R"({"states": {
+        "Run": {"frames": ["x"]},
+        "Slide": {"frames": ["x"], "collider": {"size": [1.2, 1], "offset": [0, -0.5]}},
+        "Die": {"frames": ["x"], "collider": {"size": [1.4, 0.8], "friction": 1}}}})",
+                                 "a", "anims/a.json", set, errors))
+        << describeAll(errors);
+    EXPECT_FALSE(set.find("Run")->collider.has_value());
+    const auto& slide = *set.find("Slide")->collider;
+    EXPECT_FLOAT_EQ(slide.size.y, 1.0f);
+    EXPECT_FLOAT_EQ(slide.offset.y, -0.5f);
+    EXPECT_FALSE(slide.friction.has_value());
+    const auto& die = *set.find("Die")->collider;
+    EXPECT_FLOAT_EQ(die.offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(die.friction.value_or(-1.0f), 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
