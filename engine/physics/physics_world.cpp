@@ -38,7 +38,35 @@ struct FixtureSlot {
     ObjectId id = 0;
     std::uint32_t index = 0;
     b2Fixture* fixture = nullptr;  // null while the collider is disabled
+    // The geometry the fixture was last given, so that a resize is noticed.
+    ColliderShape shape = ColliderShape::Box;
+    Vec2 size{};
+    float radius = 0.0f;
+    Vec2 offset{};
 };
+
+bool sameGeometry(const FixtureSlot& s, const Collider& c) {
+    if (s.shape != c.shape || s.offset.x != c.offset.x || s.offset.y != c.offset.y) return false;
+    return c.shape == ColliderShape::Circle ? s.radius == c.radius
+                                            : s.size.x == c.size.x && s.size.y == c.size.y;
+}
+
+// Gives a Box2D shape the collider's geometry, with a sliver for anything typed as 0 wide.
+void shapeCircle(b2CircleShape& circle, const Collider& c) {
+    circle.m_p.Set(c.offset.x, c.offset.y);
+    circle.m_radius = std::max(c.radius, kMinExtent);
+}
+void shapeBox(b2PolygonShape& box, const Collider& c) {
+    box.SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
+                 b2Vec2(c.offset.x, c.offset.y), 0.0f);
+}
+
+void remember(FixtureSlot& s, const Collider& c) {
+    s.shape = c.shape;
+    s.size = c.size;
+    s.radius = c.radius;
+    s.offset = c.offset;
+}
 
 struct Entry {
     Object* object = nullptr;
@@ -62,7 +90,7 @@ public:
         const auto* sa = reinterpret_cast<const FixtureSlot*>(fa->GetUserData().pointer);
         const auto* sb = reinterpret_cast<const FixtureSlot*>(fb->GetUserData().pointer);
         if (!sa || !sb) return;
-        sink->push_back(ContactEvent{sa->id, sb->id, fa->IsSensor() || fb->IsSensor()});
+        sink->push_back(ContactEvent{sa->id, sb->id, fa->IsSensor() || fb->IsSensor(), sa->index, sb->index});
     }
 };
 
@@ -88,12 +116,10 @@ struct PhysicsWorld::Impl {
         b2CircleShape circle;
         b2FixtureDef def;
         if (c.shape == ColliderShape::Circle) {
-            circle.m_p.Set(c.offset.x, c.offset.y);
-            circle.m_radius = std::max(c.radius, kMinExtent);
+            shapeCircle(circle, c);
             def.shape = &circle;
         } else {
-            box.SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
-                         b2Vec2(c.offset.x, c.offset.y), 0.0f);
+            shapeBox(box, c);
             def.shape = &box;
         }
         def.isSensor = c.trigger;
@@ -104,6 +130,25 @@ struct PhysicsWorld::Impl {
         def.density = c.trigger ? 0.0f : 1.0f;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&slot);
         slot.fixture = e.body->CreateFixture(&def);
+        remember(slot, c);
+    }
+
+    // A resize changes the fixture's shape in place rather than making a new fixture: contacts it
+    // already has go on (no second begin for a touch that never ended), ones it loses end, and new
+    // overlaps begin at the next step. False when the shape kind changed and it must be rebuilt.
+    static bool reshape(Entry& e, std::size_t i) {
+        const Collider& c = e.object->colliders[i];
+        FixtureSlot& slot = e.slots[i];
+        b2Shape* shape = slot.fixture->GetShape();
+        if (c.shape == ColliderShape::Circle && shape->GetType() == b2Shape::e_circle) {
+            shapeCircle(*static_cast<b2CircleShape*>(shape), c);
+        } else if (c.shape == ColliderShape::Box && shape->GetType() == b2Shape::e_polygon) {
+            shapeBox(*static_cast<b2PolygonShape*>(shape), c);
+        } else {
+            return false;
+        }
+        remember(slot, c);
+        return true;
     }
 
     void destroyFixture(Entry& e, std::size_t i) {
@@ -168,12 +213,21 @@ struct PhysicsWorld::Impl {
         }
 
         bool massStale = false;
+        bool reshaped = false;
         if (obj.colliders.size() != e.slots.size()) {
             buildFixtures(e);
             massStale = true;
         } else {
             for (std::size_t i = 0; i < e.slots.size(); ++i) {
                 bool want = obj.colliders[i].enabled;
+                if (want && e.slots[i].fixture && !sameGeometry(e.slots[i], obj.colliders[i])) {
+                    if (!reshape(e, i)) {
+                        destroyFixture(e, i);
+                        createFixture(e, i);
+                    }
+                    reshaped = true;
+                    massStale = true;
+                }
                 if (want == (e.slots[i].fixture != nullptr)) continue;
                 // Recreated rather than filtered: a new fixture is paired at the start of the next
                 // step, so re-enabling one that overlaps something begins a contact at once.
@@ -185,6 +239,8 @@ struct PhysicsWorld::Impl {
                 massStale = true;
             }
         }
+        // Moving the body onto itself refits its fixtures' broad-phase boxes to the new shapes.
+        if (reshaped) b->SetTransform(b->GetPosition(), b->GetAngle());
 
         if (Body* body = obj.body.get()) {
             if (body->type != e.type) {
