@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_folders.hpp"
 #include "app/options.hpp"
 #include "app/windowed.hpp"
 #include "engine/core/registry.hpp"
@@ -12,11 +13,6 @@
 
 namespace varkun {
 
-std::string defaultAssetsFolder() {
-    if (const char* env = std::getenv("VARKUN_ASSETS"); env && *env) return env;
-    return VARKUN_DEFAULT_ASSETS;
-}
-
 namespace {
 
 int checkAssets(const Options& options) {
@@ -24,13 +20,14 @@ int checkAssets(const Options& options) {
     registerGameBehaviours(registry);
     vk::Assets assets;
     std::vector<vk::AssetError> errors;
-    std::string root = options.assets.empty() ? defaultAssetsFolder() : options.assets;
-    if (assets.load(root, registry, errors)) {
-        std::printf("assets ok: %s (%zu scenes)\n", root.c_str(), assets.sceneNames().size());
+    const auto roots = assetRoots(options);
+    const std::string where = describeRoots(roots);
+    if (assets.load(roots, registry, errors)) {
+        std::printf("assets ok: %s (%zu scenes)\n", where.c_str(), assets.sceneNames().size());
         return 0;
     }
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
-    std::fprintf(stderr, "%zu asset error(s) in %s\n", errors.size(), root.c_str());
+    std::fprintf(stderr, "%zu asset error(s) in %s\n", errors.size(), where.c_str());
     return 2;
 }
 

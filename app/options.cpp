@@ -13,13 +13,28 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-// "F:FILE" with F a frame number of 1 or more.
-bool parseFrameFile(const std::string& text, std::int64_t& frame, std::string& file) {
+// "F:FILE" with F a frame number of 1 or more; on a bad value sets `error`.
+bool parseFrameFile(const std::string& option, const std::string& text, std::int64_t& frame,
+                    std::string& file, std::string& error) {
     auto colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
-    if (!parseNumber(text.substr(0, colon), frame) || frame < 1) return false;
+    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), frame) || frame < 1) {
+        error = option + " needs F:FILE with F a frame of 1 or more, not \"" + text + "\"";
+        return false;
+    }
     file = text.substr(colon + 1);
+    if (file.empty()) {
+        error = option + " needs a file name after \"" + text + "\"";
+        return false;
+    }
     return true;
+}
+
+// A requested output at a frame the run never reaches would silently not be written.
+bool checkFrameInRun(const char* option, std::int64_t frame, const Options& o, std::string& error) {
+    if (frame < 0 || !o.frames || frame <= *o.frames) return true;
+    error = std::string(option) + " frame " + std::to_string(frame) +
+            " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
+    return false;
 }
 
 }  // namespace
@@ -27,7 +42,7 @@ bool parseFrameFile(const std::string& text, std::int64_t& frame, std::string& f
 const char* usage() {
     return "usage: varkun [options]\n"
            "  --scene NAME          start in another scene (default: intro)\n"
-           "  --assets DIR          read assets from DIR\n"
+           "  --assets DIR          read assets from DIR (again: a layer over the folders before)\n"
            "  --headless            no window, no audio device\n"
            "  --frames N            stop after N frames\n"
            "  --seed S              seed of the random generator (default: from the clock)\n"
@@ -46,6 +61,7 @@ const char* usage() {
 bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version,
                   std::string& error) {
     help = version = false;
+    bool assetsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -54,6 +70,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
                 return false;
             }
             out = args[++i];
+            // An empty value is a mistake in the calling script, never "the default".
+            if (out.empty()) {
+                error = a + " needs a value, not \"\"";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -68,7 +89,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--assets") {
-            if (!value(o.assets)) return false;
+            // Given again, a folder is a layer over the ones before.
+            if (!value(v)) return false;
+            (assetsGiven ? o.assetLayers.emplace_back() : o.assets) = v;
+            assetsGiven = true;
         } else if (a == "--save") {
             if (!value(o.save)) return false;
         } else if (a == "--input") {
@@ -95,16 +119,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             o.seed = n;
         } else if (a == "--dump") {
             if (!value(v)) return false;
-            if (!parseFrameFile(v, o.dumpFrame, o.dumpFile)) {
-                error = "--dump needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
-                return false;
-            }
+            if (!parseFrameFile(a, v, o.dumpFrame, o.dumpFile, error)) return false;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
-            if (!parseFrameFile(v, o.screenshotFrame, o.screenshotFile)) {
-                error = "--screenshot needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
-                return false;
-            }
+            if (!parseFrameFile(a, v, o.screenshotFrame, o.screenshotFile, error)) return false;
         } else if (a == "--pattern") {
             std::int32_t n = 0;
             if (!value(v)) return false;
@@ -118,7 +136,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             return false;
         }
     }
-    return true;
+    return checkFrameInRun("--dump", o.dumpFrame, o, error) &&
+           checkFrameInRun("--screenshot", o.screenshotFrame, o, error);
 }
 
 }  // namespace varkun

@@ -60,6 +60,10 @@ bool readJson(const std::string& path, json& out, std::vector<AssetError>& error
     return parseJsonText(text, path, out, errors);
 }
 
+// Far past any world of ours, and short of where a small shape's corners merge in float precision
+// (the physics engine aborts on a box of no area).
+constexpr double kMaxColliderOffset = 10000.0;
+
 const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "persistent", "position",
                                            "rotation", "body", "colliders", "sprite",     "animator",
                                            "sound",    "text", "image",     "button",     "behaviours"};
@@ -96,7 +100,10 @@ struct ObjectParser {
                     const std::string& ptr, const char* suffix = "") {
         std::string expected;
         if (readJsonFloat(j, range, out, expected)) return true;
-        err(file, ptr, expected + suffix);
+        // "expected a number (degrees), got ..."
+        if (const auto at = expected.find("a number"); at != std::string::npos)
+            expected.insert(at + 8, suffix);
+        err(file, ptr, expected);
         return false;
     }
 
@@ -118,7 +125,9 @@ struct ObjectParser {
                     c.size = {s[0], s[1]};
             } else if (key == "offset") {
                 float s[2];
-                if (readVec(v, s, 2, 2, finite, file, p, "expected [x, y]")) c.offset = {s[0], s[1]};
+                if (readVec(v, s, 2, 2, between(-kMaxColliderOffset, kMaxColliderOffset), file, p,
+                            "expected [x, y]"))
+                    c.offset = {s[0], s[1]};
             } else if (key == "radius") {
                 readNumber(v, c.radius, positive, file, p);
             } else if (key == "friction" || key == "restitution") {
@@ -500,19 +509,39 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
 
 bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
                   std::vector<AssetError>& errors) {
-    root_ = root;
+    return load(std::vector<std::string>{root}, registry, errors);
+}
+
+bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
+                  std::vector<AssetError>& errors) {
+    roots_ = roots;
+    root_ = roots.empty() ? std::string() : roots.front();
     std::size_t before = errors.size();
     for (const auto& p : registry.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) {
-        errors.push_back({root, "", "the assets folder does not exist"});
-        return false;
-    }
-    auto folder = [&](const char* sub) { return (fs::path(root) / sub).string(); };
+    bool missing = roots.empty();
+    if (roots.empty()) errors.push_back({"", "", "no assets folder given"});
+    for (const auto& root : roots)
+        if (!fs::is_directory(root, ec)) {
+            errors.push_back({root, "", "the assets folder does not exist"});
+            missing = true;
+        }
+    if (missing) return false;
+    // The files of one subfolder across the layers, in name order; a later layer's file of the
+    // same name wins.
+    auto listLayered = [&](const char* sub, const std::string& extension) {
+        std::map<std::string, std::string> byName;
+        for (const auto& root : roots)
+            for (auto& path : listFiles((fs::path(root) / sub).string(), extension))
+                byName[fs::path(path).filename().string()] = std::move(path);
+        std::vector<std::string> out;
+        for (auto& [_, path] : byName) out.push_back(std::move(path));
+        return out;
+    };
 
     for (const char* sub : {"sprites", "fonts"}) {
-        for (const auto& path : listFiles(folder(sub), ".sheet")) {
+        for (const auto& path : listLayered(sub, ".sheet")) {
             std::string text;
             if (!readTextFile(path, text))
                 errors.push_back({path, "", "cannot read the file"});
@@ -523,7 +552,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
     atlas_.pack();
 
     AnimFiles animFiles;
-    for (const auto& path : listFiles(folder("anims"), ".json")) {
+    for (const auto& path : listLayered("anims", ".json")) {
         std::string text;
         if (!readTextFile(path, text)) {
             errors.push_back({path, "", "cannot read the file"});
@@ -538,7 +567,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
     }
 
     for (const char* ext : {".sfx", ".song"}) {
-        for (const auto& path : listFiles(folder("sounds"), ext)) {
+        for (const auto& path : listLayered("sounds", ext)) {
             std::string text;
             if (!readTextFile(path, text))
                 errors.push_back({path, "", "cannot read the file"});
@@ -550,7 +579,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
     }
 
     ObjectParser parser{registry, errors};
-    for (const auto& path : listFiles(folder("templates"), ".json")) {
+    for (const auto& path : listLayered("templates", ".json")) {
         json j;
         if (!readJson(path, j, errors)) continue;
         auto spec = std::make_unique<ObjectSpec>();
@@ -559,7 +588,7 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
         if (spec->name.empty()) spec->name = spec->templateName;
         templates_[spec->templateName] = std::move(spec);
     }
-    for (const auto& path : listFiles(folder("scenes"), ".json")) {
+    for (const auto& path : listLayered("scenes", ".json")) {
         json j;
         if (!readJson(path, j, errors)) continue;
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -581,9 +610,9 @@ bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
         if (ok) scenes_[scene->name] = std::move(scene);
     }
     // A folder with no scenes (or the wrong folder given) has nothing to play.
-    if (scenes_.empty() && listFiles(folder("scenes"), ".json").empty())
+    if (scenes_.empty() && listLayered("scenes", ".json").empty())
         errors.push_back(
-            {root, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
+            {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
 
     // References: scenes may name their own objects and any persistent object; templates may
     // name any object of any scene.

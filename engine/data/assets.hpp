@@ -24,8 +24,15 @@ public:
     // Reads every scene, template, sheet, animation set, font and clip under `root`.
     // Returns false and fills `errors` (all of them, not just the first) when any is broken.
     bool load(const std::string& root, const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    // The same over layered folders, first to last: a later layer adds its files, and a file at
+    // the same place in a later layer (say scenes/juego.json) replaces the earlier one. Tests put
+    // their own scenes over the game's assets this way.
+    bool load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
+              std::vector<AssetError>& errors);
 
+    // The first layer (the game's own folder when there are several).
     const std::string& root() const { return root_; }
+    const std::vector<std::string>& roots() const { return roots_; }
     const SceneSpec* scene(const std::string& name) const;
     const ObjectSpec* templ(const std::string& name) const;
     const AnimSet* animSet(const std::string& name) const;
@@ -38,6 +45,7 @@ public:
 
 private:
     std::string root_;
+    std::vector<std::string> roots_;
     std::map<std::string, std::unique_ptr<SceneSpec>> scenes_;
     std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
     std::map<std::string, AnimSet> animSets_;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_text.hpp"
 #include "engine/gfx/atlas.hpp"
 
 namespace vk {
@@ -123,12 +124,7 @@ bool parseAnimSet(const std::string& text, const std::string& name, const std::s
     out = AnimSet{};
     out.name = name;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.fail("", std::string("not valid JSON: ") + e.what());
-        return false;
-    }
+    if (!parseJsonText(text, file, doc, errors)) return false;
     if (!doc.is_object()) {
         r.fail("", "expected an object {\"states\": {...}}");
         return false;

@@ -67,6 +67,21 @@ std::vector<Span> spans(double u0, double u1, int size, bool repeat, float dst0,
     return out;
 }
 
+// A behaviour may set any texture rectangle at run time. The world is 40 x 22.5 units, so 4096
+// copies of a repeating picture are a screenful of half-unit (8-pixel) tiles, finer than we ever
+// tile; a rectangle past that is cut to that many copies (at most 64 each way when it is large in
+// both), drawn over the whole image, so a runaway rectangle costs a few thousand quads at most.
+constexpr double kMaxCopies = 4096.0;
+constexpr double kMaxCopiesEachWay = 64.0;  // the square root of kMaxCopies
+
+// Copies to draw along one axis, given those asked for along it and across it.
+double allowedCopies(double along, double across) {
+    if (!(along > kMaxCopiesEachWay)) return along;  // NaN too: spans() draws nothing for it
+    const double other =
+        std::clamp(std::isfinite(across) ? across : kMaxCopiesEachWay, 1.0, kMaxCopiesEachWay);
+    return std::min(along, kMaxCopies / other);
+}
+
 struct Batch {
     std::int32_t order;
     std::size_t first, count;  // quads in the scratch list
@@ -104,7 +119,12 @@ void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::
         if (image.picture.empty()) out.push_back(q);
         return;
     }
-    const TextureRect& r = image.rect;
+    TextureRect r = image.rect;
+    if (f->repeat) {
+        const double across = allowedCopies(r.w, r.h), up = allowedCopies(r.h, r.w);
+        if (across < r.w) r.w = static_cast<float>(across);
+        if (up < r.h) r.h = static_cast<float>(up);
+    }
     const auto xs = spans(static_cast<double>(r.x) * f->w, static_cast<double>(r.x + r.w) * f->w, f->w,
                           f->repeat, left, w);
     const auto ys = spans(static_cast<double>(r.y) * f->h, static_cast<double>(r.y + r.h) * f->h, f->h,

@@ -1,11 +1,8 @@
 #pragma once
 // A game built in-process for behaviour tests: registry, assets, store, trace and a frame driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -21,14 +18,24 @@
 #include "engine/store/store.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
+#include "tests/support/case_name.hpp"
+#include "tests/support/paths.hpp"
+#include "tests/support/trace.hpp"
+#include "tests/support/warnings.hpp"
 
 namespace varkun::testing {
 
-inline std::string sourcePath(const std::string& rel) {
-    return std::string(VARKUN_SOURCE_DIR) + "/" + rel;
-}
-inline std::string fixtureRoot() {
-    return sourcePath("tests/fixtures/run");
+using testing_support::eventsOf;
+using testing_support::gameAssets;
+using testing_support::numberName;
+using testing_support::sourcePath;
+using testing_support::tempPath;
+using testing_support::textName;
+
+// The asset layers of behaviour tests: the game's assets, the test layer and the scenes that
+// need the test behaviours.
+inline std::vector<std::string> fixtureRoot() {
+    return {gameAssets(), testing_support::testLayer(), testing_support::testBehaviourLayer()};
 }
 
 // A deadly trigger: tells the character it died, as the run's hazards do.
@@ -38,14 +45,6 @@ public:
         if (c.otherTag == "varkun" && c.other) sendMessage(c.other->ref(), "DieAlarm");
     }
 };
-
-inline std::filesystem::path tempPath(const std::string& stem) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("varkun-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    return dir / stem;
-}
 
 inline vk::InputSnapshot keyDown(vk::Key k) {
     vk::InputSnapshot in;
@@ -67,34 +66,37 @@ inline vk::InputSnapshot touches(int width, std::vector<vk::Touch> list) {
 }
 
 struct RunWorld {
+    testing_support::WarningWatch warnings;  // outlives the game, which reports into it
     vk::BehaviourRegistry registry;
     vk::Assets assets;
     std::unique_ptr<vk::Store> ownStore = std::make_unique<vk::MemoryStore>();
     vk::Store* store = ownStore.get();
     vk::Trace trace;
-    std::filesystem::path tracePath;
     std::unique_ptr<vk::Game> game;
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
-                      const std::string& root = fixtureRoot(), vk::Store* externalStore = nullptr) {
+                      const std::vector<std::string>& roots = fixtureRoot(),
+                      vk::Store* externalStore = nullptr) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>("TestHazard");
         std::vector<vk::AssetError> errors;
-        bool ok = assets.load(root, registry, errors);
+        bool ok = assets.load(roots, registry, errors);
         for (const auto& e : errors) ADD_FAILURE() << e.describe();
         EXPECT_TRUE(ok);
         if (externalStore) store = externalStore;
-        tracePath = tempPath("trace.jsonl");
-        trace.open(tracePath.string());
+        trace.openMemory();
         vk::GameServices services;
         services.assets = &assets;
         services.registry = &registry;
         services.store = store;
         services.trace = &trace;
         services.seed = seed;
+        services.onWarning = warnings.sink();
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
     }
+    // This test provokes a warning containing `fragment` on purpose.
+    void expectWarning(const std::string& fragment) { warnings.expect(fragment); }
 
     void frame(const vk::InputSnapshot& in = {}) { game->frame(in); }
     void frames(int n, const vk::InputSnapshot& in = {}) {
@@ -120,26 +122,8 @@ struct RunWorld {
         return n;
     }
 
-    // Events traced since the last call (reopening the trace flushes what was written).
-    std::vector<nlohmann::json> takeTrace() {
-        auto next = tempPath("trace.jsonl");
-        trace.open(next.string());
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-        tracePath = next;
-        return out;
-    }
+    // Events traced since the last call.
+    std::vector<nlohmann::json> takeTrace() { return testing_support::parseTrace(trace.takeLines()); }
 };
-
-// Events of one kind, optionally for one object.
-inline std::vector<nlohmann::json> eventsOf(const std::vector<nlohmann::json>& trace, const std::string& ev,
-                                            const std::string& obj = "") {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : trace)
-        if (e.value("ev", "") == ev && (obj.empty() || e.value("obj", "") == obj)) out.push_back(e);
-    return out;
-}
 
 }  // namespace varkun::testing

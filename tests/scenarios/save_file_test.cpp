@@ -18,11 +18,11 @@ using testing_support::readFile;
 using testing_support::runVarkun;
 using testing_support::sourcePath;
 
-const std::string kFixture = sourcePath("tests/fixtures/components");
-
 std::vector<std::string> headless(const std::string& save, int frames = 5) {
-    return {"--headless",           "--assets", kFixture, "--scene", "components", "--frames",
-            std::to_string(frames), "--save",   save};
+    std::vector<std::string> args = {"--headless"};  // first: some tests take it off again
+    for (const auto& a : testing_support::testAssetArgs()) args.push_back(a);
+    args.insert(args.end(), {"--scene", "components", "--frames", std::to_string(frames), "--save", save});
+    return args;
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {

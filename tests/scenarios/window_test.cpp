@@ -318,8 +318,9 @@ std::optional<vk::Vec2> touchAt(const std::string& recorded, const std::string& 
 TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     const auto xvfb = findOnPath("Xvfb");
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
-    const std::string assets = std::string(VARKUN_SOURCE_DIR) + "/tests/fixtures/components";
-    if (!fs::exists(assets)) GTEST_SKIP() << "no test assets at " << assets;
+    // The test scenes over the game's own assets.
+    const std::string assets = std::string(VARKUN_SOURCE_DIR) + "/assets";
+    const std::string layer = std::string(VARKUN_SOURCE_DIR) + "/tests/fixtures/layer";
 
     // Larger than the window, so the window keeps its 1280 x 720 pixels.
     VirtualDisplay display;
@@ -342,22 +343,42 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     const fs::path trace = dir / "trace.jsonl", shot = dir / "shot.png", record = dir / "record.txt";
     const fs::path log = dir / "log.txt";
     Child game;
-    ASSERT_TRUE(game.spawn(
-        {gameBinary(), "--assets", assets, "--scene", "components", "--frames", "120", "--seed", "7",
-         "--save", (dir / "progress.db").string(), "--trace", trace.string(), "--input",
-         (dir / "input.txt").string(), "--record", record.string(), "--screenshot", "60:" + shot.string()},
-        // The X, D-Bus and GL libraries under the window keep allocations of their own until exit,
-        // which the leak checker of a sanitizer build would count against the game.
-        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + (dir / "data").string(),
-         "ASAN_OPTIONS=detect_leaks=0"},
-        log.string()));
+    ASSERT_TRUE(
+        game.spawn({gameBinary(),
+                    "--assets",
+                    assets,
+                    "--assets",
+                    layer,
+                    "--scene",
+                    "components",
+                    "--frames",
+                    "240",
+                    "--seed",
+                    "7",
+                    "--save",
+                    (dir / "progress.db").string(),
+                    "--trace",
+                    trace.string(),
+                    "--input",
+                    (dir / "input.txt").string(),
+                    "--record",
+                    record.string(),
+                    "--screenshot",
+                    "60:" + shot.string()},
+                   // The X, D-Bus and GL libraries under the window keep allocations of their own until exit,
+                   // which the leak checker of a sanitizer build would count against the game.
+                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
+                    "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                   log.string()));
     Child user;
     if (xdotool) {
         // Down arrow and S overlap: both hold "down", which must go down once and up once.
-        user.spawn({*xdotool,    "search",   "--sync",  "--name", "^Varkun$", "windowfocus", "--sync",
-                    "mousemove", "--window", "%1",      bx,       by,         "mousedown",   "1",
-                    "sleep",     "0.1",      "mouseup", "1",      "keydown",  "Down",        "keydown",
-                    "s",         "keyup",    "Down",    "keyup",  "s"},
+        // The pause lets the window reach its final size and show its first frame before the click.
+        user.spawn({*xdotool,  "search", "--sync",    "--name",    "^Varkun$", "windowfocus",
+                    "--sync",  "sleep",  "0.3",       "mousemove", "--window", "%1",
+                    bx,        by,       "mousedown", "1",         "sleep",    "0.1",
+                    "mouseup", "1",      "keydown",   "Down",      "keydown",  "s",
+                    "keyup",   "Down",   "keyup",     "s"},
                    {"DISPLAY=" + display.display()});
     }
     const std::optional<int> code = game.wait(std::chrono::seconds(20));

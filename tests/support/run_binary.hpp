@@ -1,13 +1,14 @@
 #pragma once
-// Runs the built game binary for scenario tests and reads what it wrote.
+// Runs the built game binary, for the tests that need the whole process (exit codes, files).
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/paths.hpp"
+#include "tests/support/trace.hpp"
 
 namespace testing_support {
 
@@ -16,15 +17,12 @@ inline std::string varkunBinary() {
     return VARKUN_BINARY;
 }
 
-inline std::string sourcePath(const std::string& relative) {
-    return std::string(VARKUN_SOURCE_DIR) + "/" + relative;
-}
-
 // Runs varkun with the arguments (each shell-quoted); returns its exit code, output in `log`.
 inline int runVarkun(const std::vector<std::string>& args, std::string& log) {
-    std::string cmd = "'" + varkunBinary() + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
+    std::string cmd = "'";
+    cmd.append(varkunBinary()).append("'");
+    for (const auto& a : args) cmd.append(" '").append(a).append("'");
+    cmd.append(" 2>&1");
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[4096];
@@ -34,20 +32,9 @@ inline int runVarkun(const std::vector<std::string>& args, std::string& log) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline std::vector<nlohmann::json> readTrace(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// The --assets arguments that put the test layer over the game's assets.
+inline std::vector<std::string> testAssetArgs() {
+    return {"--assets", gameAssets(), "--assets", testLayer()};
 }
 
 }  // namespace testing_support

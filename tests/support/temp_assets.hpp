@@ -1,26 +1,19 @@
 #pragma once
 // Builds a throw-away assets folder for a test: write files by relative path, load, inspect errors.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
+#include "tests/support/paths.hpp"
 
 namespace testing_support {
 
 class TempAssets {
 public:
-    TempAssets() {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("varkun-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "scenes");
-    }
+    TempAssets() : root_(tempDir("assets")) { std::filesystem::create_directories(root_ / "scenes"); }
     ~TempAssets() {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -29,9 +22,7 @@ public:
     TempAssets& operator=(const TempAssets&) = delete;
 
     void write(const std::string& relative, const std::string& text) const {
-        auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        writeFile(root_ / relative, text);
     }
     std::string path() const { return root_.string(); }
     std::string file(const std::string& relative) const { return (root_ / relative).string(); }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -667,7 +668,7 @@ TEST(AnimSetFile, EachErrorNamesItsJsonPointer) {
         const char* says;
     };
     const Case cases[] = {
-        {"not json", "{\"states\": ", "", "not valid JSON"},
+        {"not json", "{\"states\": ", "line 1", "malformed JSON"},
         {"no states", "{}", "", "states"},
         {"unknown top key", R"({"states": {"A": {"frames": ["x"]}}, "speed": 2})", "/speed", "unknown key"},
         {"unknown state key", R"({"states": {"A": {"frames": ["x"], "loops": true}}})", "/states/A/loops",
@@ -909,6 +910,39 @@ TEST_F(DrawScene, RepeatingImageSplitsIntoWholePixelTiles) {
     EXPECT_FLOAT_EQ(quads[0].y, -1.0f);
     EXPECT_EQ(quads[1].srcY - f.y, 1);
     EXPECT_FLOAT_EQ(quads[1].y, 0.0f);
+}
+
+// A behaviour can set any rectangle at run time; a runaway one is cut to a screenful of copies
+// (4096 in all) spread over the whole image, instead of costing a quad per copy asked for.
+TEST_F(DrawScene, RunawayTextureRectangleIsCutToAScreenfulOfCopies) {
+    vk::Object& bg = make("bg", {0, 0, 0});
+    bg.image = std::make_unique<vk::Image>();
+    bg.image->picture = "Stripe";  // 4 x 2 px, repeating: one quad per whole copy
+    bg.image->size = {8, 2};
+    const vk::AtlasFrame& f = *atlas.find("Stripe");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* label;
+        vk::TextureRect rect;
+        size_t quads;  // exactly this many
+    };
+    const Case cases[] = {
+        {"64 x 64 copies are drawn in full", {0, 0, 64, 64}, 64 * 64},
+        {"a long strip keeps its 4096 copies", {0, 0, 4096, 1}, 4096},
+        {"a million copies across", {0, 0, 1e6f, 1}, 4096},
+        {"a million copies across, half a copy up", {0, 0, 1e6f, 0.5f}, 4096},
+        {"a million copies each way", {0, 0, 1e6f, 1e6f}, 64 * 64},
+        {"a hundred across, a million up", {0, 0, 100, 1e6f}, 64 * 64},
+        {"endless width", {0, 0, inf, 1}, 4096},
+        {"a huge width and no height", {0, 0, 1e9f, nan}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        bg.image->rect = c.rect;
+        const auto quads = build().quads;
+        ASSERT_EQ(quads.size(), c.quads);
+        if (c.quads > 0) expectCovers(quads, f, -4, -1, 8, 2);
+    }
 }
 
 TEST_F(DrawScene, NonRepeatingImageIsClippedToItsPicture) {

@@ -11,6 +11,7 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
@@ -342,7 +343,13 @@ TEST_P(ContinuousForce, MovesTheBodyByForceOverMass) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, ContinuousForce,
                          ::testing::Values(ForceCase{1.0f, {4.0f, 0.0f}}, ForceCase{2.0f, {4.0f, 0.0f}},
-                                           ForceCase{0.25f, {-1.0f, 3.0f}}));
+                                           ForceCase{0.25f, {-1.0f, 3.0f}}),
+                         [](const auto& info) {
+                             using testing_support::numberName;
+                             const ForceCase& c = info.param;
+                             return "Mass" + numberName(c.mass) + "Force" + numberName(c.force.x) + "x" +
+                                    numberName(c.force.y);
+                         });
 
 TEST_F(PhysicsScene, SetVelocityTakesEffectAndIsReadBackAfterTheStep) {
     vk::Object& o = make({1.0f, 2.0f, 3.0f}, true);
