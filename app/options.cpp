@@ -13,13 +13,28 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-// "F:FILE" with F a frame number of 1 or more.
-bool parseFrameFile(const std::string& text, std::int64_t& frame, std::string& file) {
+// "F:FILE" with F a frame number of 1 or more; on a bad value sets `error`.
+bool parseFrameFile(const std::string& option, const std::string& text, std::int64_t& frame,
+                    std::string& file, std::string& error) {
     auto colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
-    if (!parseNumber(text.substr(0, colon), frame) || frame < 1) return false;
+    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), frame) || frame < 1) {
+        error = option + " needs F:FILE with F a frame of 1 or more, not \"" + text + "\"";
+        return false;
+    }
     file = text.substr(colon + 1);
+    if (file.empty()) {
+        error = option + " needs a file name after \"" + text + "\"";
+        return false;
+    }
     return true;
+}
+
+// A requested output at a frame the run never reaches would silently not be written.
+bool checkFrameInRun(const char* option, std::int64_t frame, const Options& o, std::string& error) {
+    if (frame < 0 || !o.frames || frame <= *o.frames) return true;
+    error = std::string(option) + " frame " + std::to_string(frame) +
+            " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
+    return false;
 }
 
 }  // namespace
@@ -37,6 +52,7 @@ const char* usage() {
            "  --trace FILE          write every event as one JSON object per line\n"
            "  --dump F:FILE         at the end of frame F, write every live object as JSON\n"
            "  --screenshot F:FILE   write frame F as a PNG\n"
+           "  --pattern N           the director always picks pattern N (1 to 100)\n"
            "  --check-assets        validate every asset and exit\n"
            "  --help, --version\n"
            "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
@@ -54,6 +70,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
                 return false;
             }
             out = args[++i];
+            // An empty value is a mistake in the calling script, never "the default".
+            if (out.empty()) {
+                error = a + " needs a value, not \"\"";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -98,25 +119,25 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             o.seed = n;
         } else if (a == "--dump") {
             if (!value(v)) return false;
-            if (!parseFrameFile(v, o.dumpFrame, o.dumpFile)) {
-                error = "--dump needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
-                return false;
-            }
+            if (!parseFrameFile(a, v, o.dumpFrame, o.dumpFile, error)) return false;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
-            if (!parseFrameFile(v, o.screenshotFrame, o.screenshotFile)) {
-                error = "--screenshot needs F:FILE with F a frame of 1 or more, not \"" + v + "\"";
+            if (!parseFrameFile(a, v, o.screenshotFrame, o.screenshotFile, error)) return false;
+        } else if (a == "--pattern") {
+            std::int32_t n = 0;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 1 || n > 100) {
+                error = "--pattern needs a whole number from 1 to 100, not \"" + v + "\"";
                 return false;
             }
-        } else if (a == "--pattern") {
-            error = "--pattern is not available yet: the director is not part of this build";
-            return false;
+            o.pattern = n;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
     }
-    return true;
+    return checkFrameInRun("--dump", o.dumpFrame, o, error) &&
+           checkFrameInRun("--screenshot", o.screenshotFrame, o, error);
 }
 
 }  // namespace varkun

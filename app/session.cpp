@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/asset_folders.hpp"
+#include "engine/core/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "game/register.hpp"
 
@@ -45,6 +46,17 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         return nullptr;
     }
 
+    // A folder given for a file is a mistake in the command line, not a reason to play unsaved.
+    for (const auto& [option, path] :
+         {std::pair{"--save", &options.save}, std::pair{"--trace", &options.trace},
+          std::pair{"--record", &options.record}}) {
+        std::error_code ec;
+        if (!path->empty() && fs::is_directory(*path, ec)) {
+            std::fprintf(stderr, "varkun: %s %s is a folder; give a file's path\n", option, path->c_str());
+            return nullptr;
+        }
+    }
+
     // The store opens before any window: a file that must not be used stops the launch here.
     std::string notice;
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
@@ -78,7 +90,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
 
     if (options.traceInMemory) s->trace_.openMemory();
     if (!options.trace.empty() && !s->trace_.open(options.trace)) {
-        std::fprintf(stderr, "varkun: cannot write the trace %s\n", options.trace.c_str());
+        std::fprintf(stderr, "varkun: cannot write the trace %s\n", s->trace_.error().c_str());
         return nullptr;
     }
     if (!options.input.empty()) {
@@ -90,7 +102,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         }
     }
     if (!options.record.empty() && !s->recorder_.open(options.record)) {
-        std::fprintf(stderr, "varkun: cannot write the recording %s\n", options.record.c_str());
+        std::fprintf(stderr, "varkun: cannot write the recording %s\n", s->recorder_.error().c_str());
         return nullptr;
     }
 
@@ -115,20 +127,38 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     return s;
 }
 
-int Session::finish() {
-    std::string why;
-    if (store_->finalCommit(why)) return 0;
-    std::fprintf(stderr, "varkun: this session's last progress was not saved: %s\n", why.c_str());
-    return 1;
-}
-
 Session::~Session() {
     // The game goes first: its objects may still talk to the store and trace.
     game_.reset();
 }
 
 bool Session::finished() const {
-    return options_.frames && game_->frameNumber() >= *options_.frames;
+    return !failures_.empty() || trace_.failed() || recorder_.failed() || exitCode_ ||
+           (options_.frames && game_->frameNumber() >= *options_.frames);
+}
+
+void Session::fail(std::string what) {
+    failures_.push_back(std::move(what));
+}
+
+int Session::finish() {
+    if (exitCode_) return *exitCode_;
+    const std::int64_t last = game_->frameNumber();
+    auto missed = [&](const char* what, std::int64_t frame, bool written) {
+        if (frame > 0 && !written && frame > last)
+            fail(std::string("the ") + what + " was not written: the session ended at frame " +
+                 std::to_string(last) + ", before frame " + std::to_string(frame));
+    };
+    missed("dump", options_.dumpFrame, dumpWritten_);
+    missed("screenshot", options_.screenshotFrame, screenshotWritten_);
+    std::string why;
+    if (!store_->finalCommit(why)) fail("this session's last progress was not saved: " + why);
+    // What the last frame traced (and the store's last changes) go out before the file closes.
+    if (!trace_.close()) fail("the trace could not be written: " + trace_.error());
+    if (!recorder_.close()) fail("the recording could not be written: " + recorder_.error());
+    for (const auto& f : failures_) std::fprintf(stderr, "varkun: %s\n", f.c_str());
+    exitCode_ = failures_.empty() ? 0 : 1;
+    return *exitCode_;
 }
 
 void Session::recordAction(const vk::InputAction& action) {
@@ -151,9 +181,18 @@ bool Session::runFrame() {
         if (vk::Object* o = game_->get(notice_)) game_->destroy(*o);
         notice_ = 0;
     }
-    if (frame == options_.dumpFrame && !writeDump(options_.dumpFile))
-        std::fprintf(stderr, "varkun: cannot write the dump %s\n", options_.dumpFile.c_str());
-    if (frame == options_.screenshotFrame && onScreenshot) onScreenshot(frame, options_.screenshotFile);
+    std::string error;
+    if (frame == options_.dumpFrame) {
+        dumpWritten_ = writeDump(options_.dumpFile, error);
+        if (!dumpWritten_) fail("the dump could not be written: " + error);
+    }
+    if (frame == options_.screenshotFrame && onScreenshot) {
+        screenshotWritten_ = onScreenshot(frame, options_.screenshotFile, error);
+        if (!screenshotWritten_) fail("the screenshot could not be written: " + error);
+    }
+    // Each frame's lines reach the file before the next frame runs, so a killed game leaves them.
+    // A trace or recording that cannot be written ends the run: the rest would be lost anyway.
+    if (!trace_.flush() || recorder_.failed()) return false;
     return !finished();
 }
 
@@ -169,7 +208,7 @@ void Session::showNotice(const std::string& text) {
     notice_ = o.id();
 }
 
-bool Session::writeDump(const std::string& path) const {
+bool Session::writeDump(const std::string& path, std::string& error) const {
     using nlohmann::json;
     const vk::Game& game = *game_;
     auto nameOf = [&game](vk::ObjectId id) {
@@ -193,10 +232,7 @@ bool Session::writeDump(const std::string& path) const {
                            {"behaviours", std::move(behaviours)}});
     }
     json doc = {{"frame", game.frameNumber()}, {"scene", game.sceneName()}, {"objects", std::move(objects)}};
-    std::ofstream out(path, std::ios::binary);
-    if (!out) return false;
-    out << doc.dump(1) << '\n';
-    return static_cast<bool>(out);
+    return vk::replaceFile(path, doc.dump(1) + '\n', error);
 }
 
 }  // namespace varkun

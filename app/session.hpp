@@ -49,11 +49,12 @@ public:
     static std::unique_ptr<Session> create(const Options& options, vk::AudioSink* audio, int& exitCode);
 
     // Runs the next simulation frame with the tracker's input plus the script's actions for it.
-    // Returns false once the session is over (frame limit reached).
+    // Returns false once the session is over (frame limit reached, or an output failed).
     bool runFrame();
     bool finished() const;
-    // Ends the session: the last try at writing pending progress. The process's exit code:
-    // non-zero, after saying why on stderr, when progress could not be saved.
+    // Ends the session, once, whatever ended it: writes what is still pending (trace, recording,
+    // the player's progress) and says on stderr, one line each, what could not be written.
+    // Returns the process's exit code: 0, or 1 when something asked for was not written.
     int finish();
 
     vk::InputTracker& input() { return tracker_; }
@@ -64,14 +65,18 @@ public:
     // Records raw input (called by the backend as events arrive, with the frame they land in).
     void recordAction(const vk::InputAction& action);
     // Called with the frame number and path when a screenshot is due (the backend draws it).
-    std::function<void(std::int64_t frame, const std::string& path)> onScreenshot;
+    // False, with the reason in `error`, when the picture could not be written.
+    std::function<bool(std::int64_t frame, const std::string& path, std::string& error)> onScreenshot;
 
     ~Session();
 
 private:
     Session() = default;
-    bool writeDump(const std::string& path) const;
+    bool writeDump(const std::string& path, std::string& error) const;
     void showNotice(const std::string& text);
+    // Notes an output that could not be written ("the dump could not be written: why"); the
+    // session stops at the end of this frame and finish() reports it.
+    void fail(std::string what);
 
     Options options_;
     vk::BehaviourRegistry registry_;
@@ -83,6 +88,9 @@ private:
     std::optional<vk::InputScript> script_;
     vk::InputRecorder recorder_;
     vk::ObjectId notice_ = 0;
+    std::vector<std::string> failures_;
+    bool dumpWritten_ = false, screenshotWritten_ = false;
+    std::optional<int> exitCode_;  // set by finish()
 };
 
 }  // namespace varkun

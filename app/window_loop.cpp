@@ -18,11 +18,20 @@ WindowLoop::~WindowLoop() {
     if (timing_) reportTiming();
 }
 
+bool WindowLoop::end() {
+    if (!ended_) {
+        ended_ = true;
+        exitCode_ = session_.finish();
+    }
+    return false;
+}
+
 bool WindowLoop::tick() {
+    if (ended_) return false;
     const double start = platform_.now();
     const bool open = platform_.pollEvents(
         session_.input(), [this](const vk::InputAction& action) { session_.recordAction(action); });
-    if (!open) return false;
+    if (!open) return end();
 
     if (platform_.paused()) {
         if (!paused_) {
@@ -63,7 +72,7 @@ bool WindowLoop::tick() {
         ++frames_;
         haveList_ = false;
     }
-    if (session_.finished()) return false;
+    if (session_.finished()) return end();
 
     present();
     const double end = platform_.now();

@@ -19,11 +19,13 @@ public:
     WindowLoop(Session& session, vk::SdlPlatform& platform);
     ~WindowLoop();
 
-    // One display refresh. False when the loop is over (window closed or session finished).
+    // One display refresh. False when the loop is over (window closed or session finished); the
+    // session has then been finished and exitCode() is the process's exit code.
     bool tick();
-    int exitCode() const { return 0; }
+    int exitCode() const { return exitCode_; }
 
 private:
+    bool end();
     void present();
     void reportTiming() const;
 
@@ -33,6 +35,8 @@ private:
     vk::DrawList list_;
     bool haveList_ = false;
     bool paused_ = false;
+    bool ended_ = false;
+    int exitCode_ = 0;
     int screenW_ = 0, screenH_ = 0;
 
     // Startup and frame timing, printed when VARKUN_TIMING=1.

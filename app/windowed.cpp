@@ -11,11 +11,9 @@ namespace varkun {
 
 // Screenshots are drawn off screen, so a window and a headless run give the same picture.
 void attachScreenshots(Session& session) {
-    session.onScreenshot = [&session](std::int64_t, const std::string& path) {
-        std::string error;
-        if (!vk::saveScreenshot(session.game(), session.assets().atlas(), vk::kScreenshotWidth,
-                                vk::kScreenshotHeight, path, error))
-            std::fprintf(stderr, "varkun: screenshot %s: %s\n", path.c_str(), error.c_str());
+    session.onScreenshot = [&session](std::int64_t, const std::string& path, std::string& error) {
+        return vk::saveScreenshot(session.game(), session.assets().atlas(), vk::kScreenshotWidth,
+                                  vk::kScreenshotHeight, path, error);
     };
 }
 
@@ -60,8 +58,7 @@ int playWindowed(const Options& options) {
     session->assets().clips().renderAll();
     int exitCode = runWindowed(*session, *platform);
     relay.target = nullptr;  // the device goes before the game does
-    const int finishCode = session->finish();
-    return exitCode != 0 ? exitCode : finishCode;
+    return exitCode;
 }
 
 }  // namespace varkun

@@ -35,6 +35,10 @@ void Behaviour::destroy(ObjectRef ref) const {
     if (Object* o = get(ref)) game().destroy(*o);
 }
 
+void Behaviour::loadScene(std::string_view name) const {
+    game().loadScene(name);
+}
+
 void Behaviour::sendMessage(ObjectRef to, std::string_view method, std::int32_t arg) const {
     if (Object* o = get(to)) game().sendMessage(object_, *o, method, arg);
 }
@@ -52,6 +56,30 @@ float Behaviour::y() const {
 void Behaviour::setPosition(float x, float y, float z) const {
     object_->setPosition({x, y, z});
 }
+float Behaviour::rotation() const {
+    return object_->rotation();
+}
+void Behaviour::setRotation(float degrees) const {
+    object_->setRotation(degrees);
+}
+
+bool Behaviour::colliderEnabled(ColliderShape shape) const {
+    const Collider* c = object_->collider(shape);
+    return c != nullptr && c->enabled;
+}
+void Behaviour::setColliderEnabled(ColliderShape shape, bool enabled) const {
+    if (Collider* c = object_->collider(shape)) c->enabled = enabled;
+}
+void Behaviour::setBoxSize(Vec2 size, Vec2 offset) const {
+    if (Collider* c = object_->collider(ColliderShape::Box)) {
+        c->size = size;
+        c->offset = offset;
+    }
+}
+void Behaviour::setCircleRadius(float radius) const {
+    if (Collider* c = object_->collider(ColliderShape::Circle)) c->radius = radius;
+}
+
 Body* Behaviour::body() const {
     return object_->body.get();
 }
@@ -72,6 +100,32 @@ Text* Behaviour::text(TextRef ref) const {
 
 void Behaviour::removeText(TextRef ref) const {
     if (Object* o = ref ? game().get(ref.id) : nullptr) o->text.reset();
+}
+
+Image* Behaviour::image() const {
+    return object_->image.get();
+}
+Image* Behaviour::image(ObjectRef ref) const {
+    Object* o = get(ref);
+    return o ? o->image.get() : nullptr;
+}
+void Behaviour::setButtonPicture(ObjectRef button, const std::string& picture) const {
+    Object* o = get(button);
+    if (!o || !o->button) return;
+    if (o->image) {
+        o->image->setPicture(picture);
+    } else if (o->sprite) {
+        o->sprite->setPicture(picture);
+    }
+}
+void Behaviour::setButtonColor(ObjectRef button, Color color) const {
+    Object* o = get(button);
+    if (!o || !o->button) return;
+    if (o->image) {
+        o->image->setColor(color);
+    } else if (o->sprite) {
+        o->sprite->setTint(color);
+    }
 }
 
 Random& Behaviour::random() const {

@@ -12,6 +12,7 @@ namespace vk {
 class Animator;
 class Body;
 class Game;
+class Image;
 class Object;
 class Random;
 class SoundSource;
@@ -22,6 +23,7 @@ struct BehaviourType;
 struct Contact;
 struct InputSnapshot;
 struct LaunchOptions;
+enum class ColliderShape : std::int32_t;
 
 class Behaviour {
 public:
@@ -43,6 +45,8 @@ public:
         type_ = &type;
     }
     const BehaviourType& type() const { return *type_; }
+    // Whether its start() has run (nothing of its object is drawn before).
+    bool started() const { return started_; }
 
 protected:
     // Objects.
@@ -54,6 +58,9 @@ protected:
     void destroy() const;
     void destroy(ObjectRef ref) const;
 
+    // Loads the scene at the end of this frame; the first request of a frame wins.
+    void loadScene(std::string_view name) const;
+
     // Calls and messages by name.
     void sendMessage(ObjectRef to, std::string_view method, std::int32_t arg = 0) const;
     void invoke(std::string_view method, double seconds);
@@ -62,6 +69,17 @@ protected:
     float x() const;
     float y() const;
     void setPosition(float x, float y, float z = 0.0f) const;
+    // Degrees, counter-clockwise. A dynamic body's rotation is the physics one after each step;
+    // setting it turns the body too.
+    float rotation() const;
+    void setRotation(float degrees) const;
+    // The first collider of that shape on this object; all do nothing when there is none. A
+    // disabled collider has no contacts from now on, even ones its last step began; enabling or
+    // resizing one reaches physics at the next step (a touch that goes on is not begun again).
+    bool colliderEnabled(ColliderShape shape) const;
+    void setColliderEnabled(ColliderShape shape, bool enabled) const;
+    void setBoxSize(Vec2 size, Vec2 offset) const;
+    void setCircleRadius(float radius) const;
     Body* body() const;
     Sprite* sprite() const;
     Animator* animator() const;
@@ -69,6 +87,13 @@ protected:
     Text* text(TextRef ref) const;
     // Takes the text component off the referenced object (it stops drawing at once).
     void removeText(TextRef ref) const;
+    // The Image of this object or of another; nullptr when it has none. Its setPicture, setColor
+    // and setRect show in this frame's picture.
+    Image* image() const;
+    Image* image(ObjectRef ref) const;
+    // A button is drawn by the Image on its object (or else its Sprite): its picture and colour.
+    void setButtonPicture(ObjectRef button, const std::string& picture) const;
+    void setButtonColor(ObjectRef button, Color color) const;
 
     // Services.
     Random& random() const;

@@ -272,6 +272,10 @@ void Game::warn(const std::string& line) {
     if (services_.onWarning) services_.onWarning(line);
 }
 
+void Game::warnOnce(const std::string& line) {
+    if (warnedOnce_.insert(line).second) warn(line);
+}
+
 void Game::guarded(Behaviour& b, std::string_view what, auto&& fn) {
     try {
         fn();
@@ -301,6 +305,13 @@ void Game::callAll(Object& object, std::string_view method) {
 }
 
 void Game::invoke(Behaviour& behaviour, std::string_view method, double seconds) {
+    if (!behaviour.type().method(method)) {
+        // Nothing would ever answer it: a misspelt name, said once rather than lost silently.
+        warnOnce(behaviour.typeName() + " on \"" + behaviour.object().name + "\" invokes \"" +
+                 std::string(method) + "\", which it does not have");
+        if (trace_->enabled()) trace_->invoke(behaviour.object().name, method, seconds);
+        return;
+    }
     // Due at the first frame k' with k' * dt >= now + seconds (within a hair).
     double due = std::ceil((time() + seconds - 1e-9) / kDeltaTime - 1e-9);
     auto dueFrame = std::max<std::int64_t>(frame_, static_cast<std::int64_t>(due));
@@ -335,6 +346,9 @@ void Game::frame(const InputSnapshot& input) {
         std::string next = std::move(requestedScene_);
         requestedScene_.clear();
         buildScene(next);
+        // A loaded scene starts at once, in the frame that built it, so its first picture (this
+        // frame's) already shows what the starts set up. Its first update is still next frame.
+        runStarts();
     }
 }
 
@@ -359,6 +373,10 @@ void Game::runStarts() {
     }
 }
 
+bool Game::colliderLive(const Object& o, std::uint32_t index) {
+    return index < o.colliders.size() && o.colliders[index].enabled;
+}
+
 void Game::dispatchContacts() {
     if (contacts_.empty()) return;
     std::vector<ContactEvent> events;
@@ -367,6 +385,8 @@ void Game::dispatchContacts() {
         Object* a = get(e.a);
         Object* b = get(e.b);
         if (!a || !b) continue;
+        // A collider disabled by an earlier callback of this step has no more contacts.
+        if (!colliderLive(*a, e.colliderA) || !colliderLive(*b, e.colliderB)) continue;
         if (trace_->enabled()) trace_->contact(a->name, b->name, e.trigger ? "trigger" : "collision");
         auto deliver = [&](Object& self, Object& other) {
             if (!self.active()) return;

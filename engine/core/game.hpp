@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -98,6 +99,8 @@ public:
     void reportFault(const Behaviour& behaviour, std::string_view what);
     // Every warning of a running game goes through here: stderr, prefixed "varkun: ".
     void warn(const std::string& line);
+    // The same, but a line already said is not said again (faults that repeat every frame).
+    void warnOnce(const std::string& line);
 
 private:
     struct PendingCall {
@@ -116,6 +119,7 @@ private:
     void removeObject(Object& object);
     void runStarts();
     void dispatchContacts();
+    static bool colliderLive(const Object& o, std::uint32_t index);
     void dispatchButtons();
     void runUpdates();
     void advanceAnimators();
@@ -145,6 +149,7 @@ private:
     std::vector<ContactEvent> contacts_;
     std::unordered_map<std::int32_t, Vec2> touchStarts_;  // world point where each touch began
     std::vector<std::pair<const Behaviour*, std::string>> faults_;
+    std::unordered_set<std::string> warnedOnce_;
 
     ObjectId nextId_ = 1;
     std::uint64_t nextCallOrder_ = 0;

@@ -69,6 +69,13 @@ public:
     }
 
     bool destroyed() const { return destroyed_; }
+    // True while a behaviour of it has not started: it is not drawn until then, so no picture shows
+    // it as it was before its start() set it up.
+    bool awaitingStart() const {
+        for (const auto& b : behaviours)
+            if (!b->started()) return true;
+        return false;
+    }
 
     // Kept by the physics world: position and rotation after a step, and the teleport flag.
     void syncFromPhysics(float x, float y, float rotation) {

@@ -1,8 +1,10 @@
 #include "engine/core/trace.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vk {
 
@@ -90,21 +92,45 @@ struct Field {
 }  // namespace
 
 Trace::~Trace() {
-    if (out_) std::fclose(out_);
+    close();
 }
 
 bool Trace::open(const std::string& path) {
-    if (out_) std::fclose(out_);
+    close();
     inMemory_ = false;
+    path_ = path;
+    error_.clear();
     out_ = std::fopen(path.c_str(), "wb");
+    if (!out_) error_ = path + ": " + std::strerror(errno);
     return out_ != nullptr;
 }
 
 void Trace::openMemory() {
-    if (out_) std::fclose(out_);
-    out_ = nullptr;
+    close();
     inMemory_ = true;
     memory_.clear();
+    error_.clear();
+}
+
+void Trace::fail() {
+    if (error_.empty()) error_ = path_ + ": " + std::strerror(errno != 0 ? errno : EIO);
+}
+
+bool Trace::flush() {
+    if (out_ && error_.empty()) {
+        errno = 0;
+        if (std::fflush(out_) != 0) fail();
+    }
+    return error_.empty();
+}
+
+bool Trace::close() {
+    if (!out_) return error_.empty();
+    flush();
+    errno = 0;
+    if (std::fclose(out_) != 0) fail();
+    out_ = nullptr;
+    return error_.empty();
 }
 
 std::vector<std::string> Trace::takeLines() {
@@ -131,8 +157,10 @@ void Trace::end() {
     line_ += "}\n";
     if (inMemory_)
         memory_ += line_;
-    else
-        std::fwrite(line_.data(), 1, line_.size(), out_);
+    else if (error_.empty()) {
+        errno = 0;
+        if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) fail();
+    }
 }
 
 void Trace::scene(std::string_view name) {

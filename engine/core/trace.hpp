@@ -17,12 +17,22 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
+    // Starts a new file at `path`; false with error() set when it cannot be made.
     bool open(const std::string& path);
     // Keeps the lines in memory instead of a file (tests read them with takeLines()).
     void openMemory();
     // The lines written to memory since the last call, each without its newline.
     std::vector<std::string> takeLines();
-    bool enabled() const { return out_ != nullptr || inMemory_; }
+    // False once a write has failed: what follows would be lost anyway.
+    bool enabled() const { return (out_ != nullptr && error_.empty()) || inMemory_; }
+    // Pushes the lines written so far to the file, so a killed game still leaves them.
+    // False once any write has failed (error() says why).
+    bool flush();
+    // Flushes and closes the file; false when anything written could not be kept.
+    bool close();
+    bool failed() const { return !error_.empty(); }
+    // Why the file could not be written ("PATH: reason"); empty while all is well.
+    const std::string& error() const { return error_; }
     void setFrame(std::int64_t frame, const std::string& scene) {
         frame_ = frame;
         scene_ = scene;
@@ -45,7 +55,10 @@ private:
     // Starts a line with "f", "scene" and "ev"; the caller appends fields and calls end().
     std::string& begin(std::string_view ev);
     void end();
+    void fail();
     std::FILE* out_ = nullptr;
+    std::string path_;
+    std::string error_;
     bool inMemory_ = false;
     std::string memory_;
     std::string line_;

@@ -60,6 +60,10 @@ bool readJson(const std::string& path, json& out, std::vector<AssetError>& error
     return parseJsonText(text, path, out, errors);
 }
 
+// Far past any world of ours, and short of where a small shape's corners merge in float precision
+// (the physics engine aborts on a box of no area).
+constexpr double kMaxColliderOffset = 10000.0;
+
 const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "persistent", "position",
                                            "rotation", "body", "colliders", "sprite",     "animator",
                                            "sound",    "text", "image",     "button",     "behaviours"};
@@ -96,7 +100,10 @@ struct ObjectParser {
                     const std::string& ptr, const char* suffix = "") {
         std::string expected;
         if (readJsonFloat(j, range, out, expected)) return true;
-        err(file, ptr, expected + suffix);
+        // "expected a number (degrees), got ..."
+        if (const auto at = expected.find("a number"); at != std::string::npos)
+            expected.insert(at + 8, suffix);
+        err(file, ptr, expected);
         return false;
     }
 
@@ -118,7 +125,9 @@ struct ObjectParser {
                     c.size = {s[0], s[1]};
             } else if (key == "offset") {
                 float s[2];
-                if (readVec(v, s, 2, 2, finite, file, p, "expected [x, y]")) c.offset = {s[0], s[1]};
+                if (readVec(v, s, 2, 2, between(-kMaxColliderOffset, kMaxColliderOffset), file, p,
+                            "expected [x, y]"))
+                    c.offset = {s[0], s[1]};
             } else if (key == "radius") {
                 readNumber(v, c.radius, positive, file, p);
             } else if (key == "friction" || key == "restitution") {
@@ -511,10 +520,14 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     for (const auto& p : registry.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
     std::error_code ec;
+    bool missing = roots.empty();
     if (roots.empty()) errors.push_back({"", "", "no assets folder given"});
     for (const auto& root : roots)
-        if (!fs::is_directory(root, ec)) errors.push_back({root, "", "the assets folder does not exist"});
-    if (errors.size() != before) return false;
+        if (!fs::is_directory(root, ec)) {
+            errors.push_back({root, "", "the assets folder does not exist"});
+            missing = true;
+        }
+    if (missing) return false;
     // The files of one subfolder across the layers, in name order; a later layer's file of the
     // same name wins.
     auto listLayered = [&](const char* sub, const std::string& extension) {

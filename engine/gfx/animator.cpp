@@ -21,7 +21,11 @@ std::int64_t milliFps(float fps) {
 
 void Animator::play(const std::string& stateName) {
     if (stateName == current_) return;
-    if (animSet_ == nullptr || animSet_->find(stateName) == nullptr) return;
+    if (animSet_ == nullptr || animSet_->find(stateName) == nullptr) {
+        owner_->game().warnOnce("animator of \"" + owner_->name + "\" has no state \"" + stateName +
+                                "\" in set \"" + set + "\"");
+        return;
+    }
     begin(stateName);
 }
 

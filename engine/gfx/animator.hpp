@@ -22,7 +22,7 @@ public:
     std::string state;  // loading: the state to start in (may be empty)
 
     // Starts a state by name; asking for the state already playing leaves it running.
-    // Traces "anim" when a new state starts. An unknown state is ignored.
+    // Traces "anim" when a new state starts. An unknown state is ignored, and said once in the log.
     void play(const std::string& stateName);
     const std::string& current() const { return current_; }
     int frameIndex() const { return frameIndex_; }

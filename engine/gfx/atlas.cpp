@@ -93,9 +93,14 @@ Layout layoutBoxes(const std::vector<Box>& boxes) {
     });
     Layout out;
     if (boxes.empty()) return out;
+    // A box larger than any texture never gets a place, nor a say in the texture's size.
+    const auto fits = [](const Box& b) {
+        return b.w >= 0 && b.h >= 0 && b.w <= Atlas::kMaxFrameSide && b.h <= Atlas::kMaxFrameSide;
+    };
     long long area = 0;
     int widest = 0;
     for (const Box& b : boxes) {
+        if (!fits(b)) continue;
         area += static_cast<long long>(b.w + 1) * (b.h + 1);
         widest = std::max(widest, b.w + 1);
     }
@@ -105,18 +110,21 @@ Layout layoutBoxes(const std::vector<Box>& boxes) {
     out.place.assign(boxes.size(), {-1, -1});
     for (;;) {
         int x = 0, y = 0, shelf = 0, used = 0;
-        out.complete = true;
+        bool tooBig = false, pastBottom = false;
         for (std::size_t i : order) {
             const Box& b = boxes[i];
+            if (!fits(b)) {
+                tooBig = true;
+                continue;
+            }
             if (x + b.w + 1 > width) {
                 y += shelf;
                 x = 0;
                 shelf = 0;
             }
-            // Past the right or bottom edge (only when the texture is as big as it gets).
-            if (b.w + 2 > width || static_cast<long long>(y) + b.h + 2 > kMax) {
+            if (y + b.h + 2 > kMax) {  // past the bottom of the largest texture
                 out.place[i] = {-1, -1};
-                out.complete = false;
+                pastBottom = true;
                 continue;
             }
             out.place[i] = {x + 1, y + 1};
@@ -125,7 +133,8 @@ Layout layoutBoxes(const std::vector<Box>& boxes) {
             used = std::max(used, y + 1 + b.h);
         }
         const int height = nextPow2(used + 1);
-        if ((out.complete && height <= 2 * width) || width >= kMax) {
+        if ((!pastBottom && height <= 2 * width) || width >= kMax) {
+            out.complete = !tooBig && !pastBottom;
             out.width = width;
             out.height = std::min(height, kMax);
             return out;

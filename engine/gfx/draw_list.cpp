@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
@@ -66,12 +67,41 @@ std::vector<Span> spans(double u0, double u1, int size, bool repeat, float dst0,
     return out;
 }
 
+// A behaviour may set any texture rectangle at run time. The world is 40 x 22.5 units, so 4096
+// copies of a repeating picture are a screenful of half-unit (8-pixel) tiles, finer than we ever
+// tile; a rectangle past that is cut to that many copies (at most 64 each way when it is large in
+// both), drawn over the whole image, so a runaway rectangle costs a few thousand quads at most.
+constexpr double kMaxCopies = 4096.0;
+constexpr double kMaxCopiesEachWay = 64.0;  // the square root of kMaxCopies
+
+// Copies to draw along one axis, given those asked for along it and across it.
+double allowedCopies(double along, double across) {
+    if (!(along > kMaxCopiesEachWay)) return along;  // NaN too: spans() draws nothing for it
+    const double other =
+        std::clamp(std::isfinite(across) ? across : kMaxCopiesEachWay, 1.0, kMaxCopiesEachWay);
+    return std::min(along, kMaxCopies / other);
+}
+
 struct Batch {
     std::int32_t order;
     std::size_t first, count;  // quads in the scratch list
 };
 
 }  // namespace
+
+std::array<Vec2, 4> quadCorners(const DrawQuad& q) {
+    std::array<Vec2, 4> c = {Vec2{q.x, q.y}, Vec2{q.x + q.w, q.y}, Vec2{q.x + q.w, q.y + q.h},
+                             Vec2{q.x, q.y + q.h}};
+    if (q.rotation == 0.0f) return c;
+    const double a = static_cast<double>(q.rotation) * std::numbers::pi / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    for (Vec2& v : c) {
+        const double dx = v.x - q.pivotX, dy = v.y - q.pivotY;
+        v = Vec2{q.pivotX + static_cast<float>(dx * cs - dy * sn),
+                 q.pivotY + static_cast<float>(dx * sn + dy * cs)};
+    }
+    return c;
+}
 
 void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::vector<DrawQuad>& out) {
     const float w = image.size.x, h = image.size.y;
@@ -89,7 +119,12 @@ void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::
         if (image.picture.empty()) out.push_back(q);
         return;
     }
-    const TextureRect& r = image.rect;
+    TextureRect r = image.rect;
+    if (f->repeat) {
+        const double across = allowedCopies(r.w, r.h), up = allowedCopies(r.h, r.w);
+        if (across < r.w) r.w = static_cast<float>(across);
+        if (up < r.h) r.h = static_cast<float>(up);
+    }
     const auto xs = spans(static_cast<double>(r.x) * f->w, static_cast<double>(r.x + r.w) * f->w, f->w,
                           f->repeat, left, w);
     const auto ys = spans(static_cast<double>(r.y) * f->h, static_cast<double>(r.y + r.h) * f->h, f->h,
@@ -121,7 +156,7 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
     auto close = [&] { batches.back().count = scratch.size() - batches.back().first; };
 
     for (const Object* o : objects) {
-        if (o == nullptr || !o->active() || o->destroyed()) continue;
+        if (o == nullptr || !o->active() || o->destroyed() || o->awaitingStart()) continue;
         const Vec3 p = o->position();
         if (const Sprite* s = o->sprite.get(); s != nullptr && s->visible() && !s->picture().empty()) {
             if (const AtlasFrame* f = atlas.find(s->picture()); f != nullptr && f->pixelsPerUnit > 0.0f) {
@@ -141,6 +176,9 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
                 q.srcH = f->h;
                 q.tint = s->tint();
                 q.flipX = flip;
+                q.rotation = o->rotation();
+                q.pivotX = p.x;
+                q.pivotY = p.y;
                 open(s->order);
                 scratch.push_back(q);
                 close();

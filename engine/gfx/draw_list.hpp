@@ -1,5 +1,6 @@
 #pragma once
 // What a frame shows, flattened for any backend: textured quads from the one atlas, in draw order.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,7 +21,15 @@ struct DrawQuad {
     int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
     Color tint{};
     bool flipX = false;
+    // Degrees counter-clockwise about the world point (pivotX, pivotY): the object's rotation,
+    // turning the sprite about the object's position as its body and colliders turn.
+    float rotation = 0.0f;
+    float pivotX = 0, pivotY = 0;
 };
+
+// The destination's corners in world units after rotation: lower left, lower right, upper right,
+// upper left of the unrotated quad.
+std::array<Vec2, 4> quadCorners(const DrawQuad& quad);
 
 struct DrawList {
     Color clear{0.0f, 0.0f, 0.0f, 1.0f};

@@ -80,6 +80,28 @@ void InputTracker::touchCanceled(std::int32_t id) {
     touchReport(id, TouchPhase::Canceled, std::nullopt, std::nullopt);
 }
 
+std::size_t InputTracker::liveTouches() const {
+    std::size_t n = 0;
+    for (const auto& t : touches_)
+        if (!isEnd(t.touch.phase)) ++n;
+    return n;
+}
+
+void InputTracker::makeRoom() {
+    if (liveTouches() < kMaxTouches) return;
+    for (auto it = touches_.begin(); it != touches_.end(); ++it) {
+        if (isEnd(it->touch.phase)) continue;
+        if (it->reported) {
+            // The game has seen it go down: tell it the touch is over.
+            it->touch.phase = TouchPhase::Canceled;
+            it->pendingEnd.reset();
+        } else {
+            touches_.erase(it);
+        }
+        return;
+    }
+}
+
 void InputTracker::touchReport(std::int32_t id, TouchPhase phase, std::optional<float> x,
                                std::optional<float> y) {
     TrackedTouch* t = live(id);
@@ -87,6 +109,7 @@ void InputTracker::touchReport(std::int32_t id, TouchPhase phase, std::optional<
     if (phase == TouchPhase::Began) {
         // The same finger id going down again means we missed its end: the new touch replaces it.
         if (t != nullptr) touches_.erase(touches_.begin() + (t - touches_.data()));
+        makeRoom();
         TrackedTouch n;
         n.touch = Touch{id, x.value_or(midX), y.value_or(midY), TouchPhase::Began};
         touches_.push_back(n);
@@ -95,6 +118,7 @@ void InputTracker::touchReport(std::int32_t id, TouchPhase phase, std::optional<
     if (t == nullptr) {
         // An end for a finger we never saw go down (it went down before we were listening).
         if (isEnd(phase)) return;
+        makeRoom();
         TrackedTouch n;
         n.touch = Touch{id, x.value_or(midX), y.value_or(midY), phase};
         touches_.push_back(n);
@@ -148,6 +172,7 @@ InputSnapshot InputTracker::next() {
         } else {
             t.touch.phase = TouchPhase::Stationary;
         }
+        t.reported = true;
         kept.push_back(t);
     }
     touches_ = std::move(kept);

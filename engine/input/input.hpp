@@ -1,6 +1,7 @@
 #pragma once
 // One frame's input: keys (down this frame / held), touches with phases, screen size.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +42,15 @@ struct InputSnapshot {
 
 // Turns raw key and touch events into per-frame snapshots with phases: a touch is reported as
 // began in the frame it went down, stationary (or moved) after, ended or canceled once, then gone.
+//
+// At most kMaxTouches touches are down at once (a real screen reports a few dozen at most). When a
+// new one would pass that, the oldest goes: reported as canceled if a snapshot has shown it, or
+// dropped unseen if it went down in this same frame. So fingers whose end never comes (a lost
+// event, a broken script) cannot pile up, and each frame costs in proportion to its own events.
 class InputTracker {
 public:
+    static constexpr std::size_t kMaxTouches = 32;
+
     void keyEvent(Key key, bool down);
     void touchBegan(std::int32_t id, float x, float y);
     void touchMoved(std::int32_t id, float x, float y);
@@ -56,6 +64,8 @@ public:
     // This frame's snapshot; afterwards the tracker moves on (began -> stationary, ended -> gone,
     // down flags cleared, presses cleared).
     InputSnapshot next();
+    // Touches down now (not ended or canceled), at most kMaxTouches.
+    std::size_t liveTouches() const;
 
 private:
     struct TrackedTouch {
@@ -63,8 +73,11 @@ private:
         // An end that came in the frame the touch began waits one frame, so the began is seen.
         std::optional<TouchPhase> pendingEnd;
         float endX = 0, endY = 0;
+        bool reported = false;  // a snapshot has shown it
     };
     TrackedTouch* live(std::int32_t id);
+    // Drops the oldest touch still down when kMaxTouches are, to make room for a new one.
+    void makeRoom();
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> down_{};
     std::vector<TrackedTouch> touches_;

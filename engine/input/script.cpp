@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -38,6 +39,10 @@ std::vector<std::string_view> words(std::string_view line) {
     }
     return out;
 }
+
+// Far beyond any real screen: a number past these is a broken script, not a gesture.
+constexpr float kMaxCoordinate = 100000.0f;
+constexpr int kMaxScreenSide = 32768;
 
 std::string quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
@@ -77,12 +82,19 @@ std::string parseAction(const std::vector<std::string_view>& w, std::string_view
             if (a.phase == TouchPhase::Began) return "a began touch needs its X position";
             return {};
         }
-        a.x = number<float>(w[4]);
-        if (!a.x) return "the touch's X must be a number, got " + quoted(w[4]);
-        if (w.size() == 6) {
-            a.y = number<float>(w[5]);
-            if (!a.y) return "the touch's Y must be a number, got " + quoted(w[5]);
-        }
+        auto coordinate = [](std::string_view text, const char* axis,
+                             std::optional<float>& out) -> std::string {
+            out = number<float>(text);
+            if (!out) return std::string("the touch's ") + axis + " must be a number, got " + quoted(text);
+            if (std::fabs(*out) > kMaxCoordinate)
+                return std::string("the touch's ") + axis + " " + quoted(text) +
+                       " is far off any screen (at most " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                       " pixels either way)";
+            return {};
+        };
+        if (std::string why = coordinate(w[4], "X", a.x); !why.empty()) return why;
+        if (w.size() == 6)
+            if (std::string why = coordinate(w[5], "Y", a.y); !why.empty()) return why;
         return {};
     }
     if (verb == "screen") {
@@ -91,6 +103,10 @@ std::string parseAction(const std::vector<std::string_view>& w, std::string_view
         auto sw = number<int>(w[2]), sh = number<int>(w[3]);
         if (!sw || !sh || *sw <= 0 || *sh <= 0)
             return "the screen size must be two positive integers, got " + quoted(w[2]) + " " + quoted(w[3]);
+        if (*sw > kMaxScreenSide || *sh > kMaxScreenSide)
+            return "the screen size " + quoted(w[2]) + " " + quoted(w[3]) +
+                   " is larger than any screen (at most " + std::to_string(kMaxScreenSide) +
+                   " pixels a side)";
         a.w = *sw;
         a.h = *sh;
         return {};
@@ -147,6 +163,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot read the input script: it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the input script: " + std::strerror(errno);
@@ -154,6 +175,10 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read the input script: " + std::strerror(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
     return parse(text.str(), path, error);
 }
 
@@ -212,20 +237,43 @@ std::string formatAction(std::int64_t frame, const InputAction& a) {
 }
 
 bool InputRecorder::open(const std::string& path) {
+    close();
+    path_ = path;
+    error_.clear();
     out_.reset(std::fopen(path.c_str(), "w"));
-    if (!out_) return false;
-    std::fputs("# varkun input recording: frame, then the action\n", out_.get());
-    return std::fflush(out_.get()) == 0;
+    if (!out_) {
+        error_ = path + ": " + std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    if (std::fputs("# varkun input recording: frame, then the action\n", out_.get()) < 0 ||
+        std::fflush(out_.get()) != 0)
+        fail();
+    return error_.empty();
+}
+
+void InputRecorder::fail() {
+    if (error_.empty()) error_ = path_ + ": " + std::strerror(errno != 0 ? errno : EIO);
 }
 
 void InputRecorder::record(std::int64_t frame, const InputAction& action) {
-    if (!out_) return;
+    if (!out_ || !error_.empty()) return;
     const std::string line = formatAction(frame, action) + "\n";
-    std::fputs(line.c_str(), out_.get());
+    errno = 0;
     // Flushed per line so a session that crashes still leaves the input that led there.
-    std::fflush(out_.get());
+    if (std::fputs(line.c_str(), out_.get()) < 0 || std::fflush(out_.get()) != 0) fail();
 }
 
-InputRecorder::~InputRecorder() = default;
+bool InputRecorder::close() {
+    if (out_) {
+        errno = 0;
+        if (std::fclose(out_.release()) != 0) fail();
+    }
+    return error_.empty();
+}
+
+InputRecorder::~InputRecorder() {
+    close();
+}
 
 }  // namespace vk

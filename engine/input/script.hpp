@@ -45,18 +45,28 @@ private:
 };
 
 // Writes a session's input in the same format.
+// Each line is flushed as it is written, so a session that is killed still leaves its input.
 class InputRecorder {
 public:
+    // Starts a new file; false with error() set when it cannot be made.
     bool open(const std::string& path);
     void record(std::int64_t frame, const InputAction& action);
     bool isOpen() const { return out_ != nullptr; }
+    // Closes the file; false when anything recorded could not be kept.
+    bool close();
+    bool failed() const { return !error_.empty(); }
+    // Why the recording could not be written ("PATH: reason"); empty while all is well.
+    const std::string& error() const { return error_; }
     ~InputRecorder();
 
 private:
+    void fail();
     struct Close {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Close> out_;
+    std::string path_;
+    std::string error_;
 };
 
 std::string formatAction(std::int64_t frame, const InputAction& action);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/types.hpp"
@@ -19,6 +20,10 @@ struct ContactEvent {
     ObjectId a = 0;
     ObjectId b = 0;
     bool trigger = false;  // either collider is a trigger
+    // Which collider of each object touched, so that one disabled earlier in the same dispatch
+    // reports nothing more.
+    std::uint32_t colliderA = 0;
+    std::uint32_t colliderB = 0;
 };
 
 }  // namespace vk

@@ -41,6 +41,9 @@ constexpr char kMagic[] = "VKPCM1\n";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 
 bool readCache(const std::string& path, std::size_t expected, Pcm& out) {
+    // Sized first, so a stray or damaged file is never read whole.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) != kMagicSize + 8 + expected * 2 || ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -17,7 +17,7 @@ GlobalInfoController& holder(RunWorld& w) {
 
 TEST(GlobalInfoController, SelectSkinWritesTheStoreAndTheFieldFollowsNextUpdate) {
     testing_support::KnownKeysStore store;
-    RunWorld w("flat", 7, fixtureRoots(), &store);
+    RunWorld w("flat", 7, fixtureRoot(), &store);
     w.frame();
     EXPECT_EQ(holder(w).skinSelected, 0);
     w.game->sendMessage(nullptr, *w.game->find("GlobalInfo"), "SelectSkin", 3);
@@ -31,7 +31,7 @@ TEST(GlobalInfoController, SelectSkinWritesTheStoreAndTheFieldFollowsNextUpdate)
 
 TEST(GlobalInfoController, KeptOnceAcrossSceneLoads) {
     testing_support::KnownKeysStore store;
-    RunWorld w("flat", 7, fixtureRoots(), &store);
+    RunWorld w("flat", 7, fixtureRoot(), &store);
     w.frame();
     vk::Object* first = w.game->find("GlobalInfo");
     EXPECT_TRUE(first->persistent);

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Dead : RunWorld {
-    explicit Dead(vk::Store* s) : RunWorld("flat", 7, fixtureRoots(), s) {
+    explicit Dead(vk::Store* s) : RunWorld("flat", 7, fixtureRoot(), s) {
         frames(3);
         varkun().localStart = true;
     }

@@ -29,7 +29,7 @@ TEST(resetAll, ClearsProgressButKeepsSkinAndSymbols) {
     std::vector<std::string> kept = {"skinSaved", "iden1", "iden2", "iden3", "iden4", "iden5", "iden6"};
 
     testing_support::KnownKeysStore store;
-    RunWorld w("flat", 7, fixtureRoots(), &store);
+    RunWorld w("flat", 7, fixtureRoot(), &store);
     for (const auto& k : cleared) w.store->set(k, 7);
     for (const auto& k : kept) w.store->set(k, 3);
     w.frame();

@@ -18,6 +18,7 @@
 #include "engine/store/store.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
+#include "tests/support/case_name.hpp"
 #include "tests/support/paths.hpp"
 #include "tests/support/trace.hpp"
 #include "tests/support/warnings.hpp"
@@ -26,11 +27,14 @@ namespace varkun::testing {
 
 using testing_support::eventsOf;
 using testing_support::gameAssets;
+using testing_support::numberName;
 using testing_support::sourcePath;
 using testing_support::tempPath;
+using testing_support::textName;
 
-// The game's assets, the test layer and the scenes that need the test behaviours.
-inline std::vector<std::string> fixtureRoots() {
+// The asset layers of behaviour tests: the game's assets, the test layer and the scenes that
+// need the test behaviours.
+inline std::vector<std::string> fixtureRoot() {
     return {gameAssets(), testing_support::testLayer(), testing_support::testBehaviourLayer()};
 }
 
@@ -71,7 +75,7 @@ struct RunWorld {
     std::unique_ptr<vk::Game> game;
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
-                      const std::vector<std::string>& roots = fixtureRoots(),
+                      const std::vector<std::string>& roots = fixtureRoot(),
                       vk::Store* externalStore = nullptr) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>("TestHazard");

@@ -437,7 +437,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 1081: W/3 and W/2 drop their remainders, W/1.4 does not.
         TouchCase{1081, 360.0f, B, false, false, true}, TouchCase{1081, 360.3f, B, true, false, true},
         TouchCase{1081, 540.0f, B, true, false, false}, TouchCase{1081, 540.4f, B, true, true, false},
-        TouchCase{1081, 772.14f, B, true, true, false}, TouchCase{1081, 772.15f, B, false, true, false}));
+        TouchCase{1081, 772.14f, B, true, true, false}, TouchCase{1081, 772.15f, B, false, true, false}),
+    [](const auto& info) {
+        const TouchCase& c = info.param;
+        return "Width" + std::to_string(c.width) + "At" + numberName(c.x) + "_" + vk::touchPhaseName(c.phase);
+    });
 
 TEST(VarkunTouch, LastTouchInTheListDecides) {
     RunWorld w("flat");

@@ -21,7 +21,7 @@ using vk::Key;
 
 struct Started : RunWorld {
     explicit Started(const std::string& scene = "flat", vk::Store* s = nullptr)
-        : RunWorld(scene, 7, fixtureRoots(), s) {
+        : RunWorld(scene, 7, fixtureRoot(), s) {
         frames(3);
         varkun().localStart = true;
         takeTrace();
@@ -338,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"99999999999999999999", 5, std::nullopt}, CommitCase{"", 1, std::nullopt},
                       CommitCase{"12a", 1, std::nullopt}, CommitCase{" 150", 1, std::nullopt},
                       CommitCase{"150 ", 1, std::nullopt}, CommitCase{"1.5e3", 1, std::nullopt},
-                      CommitCase{"-", 1, std::nullopt}, CommitCase{"+-5", 1, std::nullopt}));
+                      CommitCase{"-", 1, std::nullopt}, CommitCase{"+-5", 1, std::nullopt}),
+    [](const auto& info) { return "Distance" + textName(info.param.text); });
 
 TEST(VarkunCommit, MissingKeysReadZero) {
     Started w;

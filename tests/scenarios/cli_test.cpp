@@ -1,8 +1,20 @@
-// The command line as tools use it: exit codes, asset checking, scripted input errors, dumps.
+// The command line as tools use it: exit codes, asset checking, scripted input errors, dumps,
+// and outputs that cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/run_binary.hpp"
 #include "tests/support/temp_assets.hpp"
@@ -22,12 +34,21 @@ TEST(CommandLine, ExitCodesOfTheBasicOptions) {
         int code;
         const char* says;
     };
+    testing_support::TempAssets scratch;
     std::vector<Case> cases = {
         {{"--help"}, 0, "usage: varkun"},
         {{"--version"}, 0, "varkun "},
         {{"--no-such-option"}, 2, "unknown option \"--no-such-option\""},
         {{"--frames", "many"}, 2, "--frames needs a whole number"},
         {{"--dump", "0:x.json"}, 2, "--dump needs F:FILE"},
+        {{"--pattern", "0"}, 2, "--pattern needs a whole number from 1 to 100, not \"0\""},
+        {{"--pattern", "101"}, 2, "--pattern needs a whole number from 1 to 100, not \"101\""},
+        {{"--pattern", "x"}, 2, "--pattern needs a whole number from 1 to 100, not \"x\""},
+        {{"--pattern"}, 2, "--pattern needs a value"},
+        {{"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames", "1",
+          "--save", scratch.file("p.db"), "--pattern", "100"},
+         0,
+         ""},
         {{"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "nowhere", "--frames", "1"},
          2,
          "no scene \"nowhere\""},
@@ -156,6 +177,252 @@ TEST(CommandLine, ARecordingReplaysToTheSameTrace) {
     std::string again = run(files.file("rec.txt"), "b", false);
     EXPECT_NE(first.find("SelectSkin"), std::string::npos);
     EXPECT_EQ(first, again);
+}
+
+}  // namespace
+
+// --- Bad command lines and outputs that cannot be written: one line each, and the exit code ---
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every line the game said about itself ("varkun: ..."), without the prefix.
+std::vector<std::string> varkunLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("varkun: ", 0) == 0) out.push_back(line.substr(8));
+    return out;
+}
+
+std::string withDir(std::string text, const std::string& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+    return text;
+}
+
+struct LaunchCase {
+    const char* name;
+    std::vector<std::string> args;  // after a headless run of the fixture; "{dir}" is a scratch folder
+    int code;
+    std::vector<std::string> says;  // every "varkun: " line, in order
+    const char* script = nullptr;   // written to {dir}/in.txt
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Launch : public testing::TestWithParam<LaunchCase> {};
+
+TEST_P(Launch, SaysWhatIsWrongInOneLineWithTheExitCode) {
+    const LaunchCase& c = GetParam();
+    testing_support::TempAssets files;
+    fs::create_directories(files.file("folder"));
+    if (c.script) files.write("in.txt", c.script);
+    std::vector<std::string> args = {"--headless", "--assets",   kGame,    "--assets",        kFixture,
+                                     "--scene",    "components", "--save", files.file("p.db")};
+    for (const auto& a : c.args) args.push_back(withDir(a, files.path()));
+    std::string log;
+    EXPECT_EQ(runVarkun(args, log), c.code) << log;
+    std::vector<std::string> expected;
+    for (const auto& s : c.says) expected.push_back(withDir(s, files.path()));
+    EXPECT_EQ(varkunLines(log), expected) << log;
+}
+
+const LaunchCase kBadCommandLines[] = {
+    {"empty_save", {"--save", ""}, 2, {"--save needs a value, not \"\""}},
+    {"empty_assets", {"--assets", ""}, 2, {"--assets needs a value, not \"\""}},
+    {"empty_trace", {"--trace", ""}, 2, {"--trace needs a value, not \"\""}},
+    {"empty_scene", {"--scene", ""}, 2, {"--scene needs a value, not \"\""}},
+    {"empty_input", {"--input", ""}, 2, {"--input needs a value, not \"\""}},
+    {"empty_record", {"--record", ""}, 2, {"--record needs a value, not \"\""}},
+    {"dump_without_a_file", {"--dump", "3:"}, 2, {"--dump needs a file name after \"3:\""}},
+    {"screenshot_without_a_file", {"--screenshot", "3:"}, 2, {"--screenshot needs a file name after \"3:\""}},
+    {"dump_without_a_frame",
+     {"--dump", "x.json"},
+     2,
+     {"--dump needs F:FILE with F a frame of 1 or more, not \"x.json\""}},
+    {"input_is_a_folder",
+     {"--frames", "5", "--input", "{dir}/folder"},
+     2,
+     {"{dir}/folder: cannot read the input script: it is a folder"}},
+    {"input_is_missing",
+     {"--frames", "5", "--input", "{dir}/none.txt"},
+     2,
+     {"{dir}/none.txt: cannot read the input script: No such file or directory"}},
+    {"trace_is_a_folder",
+     {"--frames", "5", "--trace", "{dir}/folder"},
+     2,
+     {"--trace {dir}/folder is a folder; give a file's path"}},
+    {"record_is_a_folder",
+     {"--frames", "5", "--record", "{dir}/folder"},
+     2,
+     {"--record {dir}/folder is a folder; give a file's path"}},
+    {"save_is_a_folder",
+     {"--frames", "5", "--save", "{dir}/folder"},
+     2,
+     {"--save {dir}/folder is a folder; give a file's path"}},
+    {"touch_far_off_any_screen",
+     {"--frames", "5", "--input", "{dir}/in.txt"},
+     2,
+     {"{dir}/in.txt:2: the touch's Y '1e30' is far off any screen (at most 100000 pixels either way)"},
+     "1 touch 1 began 10 20\n2 touch 1 moved 10 1e30\n"},
+    {"touch_at_infinity",
+     {"--frames", "5", "--input", "{dir}/in.txt"},
+     2,
+     {"{dir}/in.txt:1: the touch's X must be a number, got 'inf'"},
+     "1 touch 1 began inf 20\n"},
+    {"screen_larger_than_any",
+     {"--frames", "5", "--input", "{dir}/in.txt"},
+     2,
+     {"{dir}/in.txt:1: the screen size '1280' '9999999' is larger than any screen (at most 32768 pixels a "
+      "side)"},
+     "1 screen 1280 9999999\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BadCommandLines, Launch, testing::ValuesIn(kBadCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const LaunchCase kOutputFailures[] = {
+    {"dump_after_the_last_frame",
+     {"--frames", "5", "--dump", "9:{dir}/d.json"},
+     2,
+     {"--dump frame 9 comes after the last frame (--frames 5)"}},
+    {"screenshot_after_the_last_frame",
+     {"--frames", "5", "--screenshot", "6:{dir}/s.png"},
+     2,
+     {"--screenshot frame 6 comes after the last frame (--frames 5)"}},
+    {"dump_into_a_missing_folder",
+     {"--frames", "5", "--dump", "3:{dir}/missing/d.json"},
+     1,
+     {"the dump could not be written: {dir}/missing/d.json: No such file or directory"}},
+    {"screenshot_into_a_missing_folder",
+     {"--frames", "5", "--screenshot", "3:{dir}/missing/s.png"},
+     1,
+     {"the screenshot could not be written: cannot write {dir}/missing/s.png: No such file or directory"}},
+    {"trace_on_a_full_disk",
+     {"--frames", "5", "--trace", "/dev/full"},
+     1,
+     {"the trace could not be written: /dev/full: No space left on device"}},
+    {"recording_on_a_full_disk",
+     {"--frames", "5", "--record", "/dev/full"},
+     2,
+     {"cannot write the recording /dev/full: No space left on device"}},
+    // With no frame limit the run only ends because the trace failed, before the dump's frame.
+    {"trace_fails_before_the_dump",
+     {"--trace", "/dev/full", "--dump", "50:{dir}/d.json"},
+     1,
+     {"the dump was not written: the session ended at frame 1, before frame 50",
+      "the trace could not be written: /dev/full: No space left on device"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(OutputFailures, Launch, testing::ValuesIn(kOutputFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder nobody may write into, even root (through the immutable flag); undone on scope exit.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::access(path_.c_str(), W_OK) != 0) {
+            ok_ = true;
+            return;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) ::close(fd);
+        }
+        fs::permissions(path_, fs::perms::owner_all);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool ok_ = false, immutable_ = false;
+};
+
+TEST(CommandLine, OutputsReplaceAFileWholeOrLeaveItAsItWas) {
+    testing_support::TempAssets files;
+    files.write("out/shot.png", "an older picture");
+    // A name near the file system's limit still leaves room for the temporary file's.
+    const std::string dumpName = std::string(240, 'd') + ".json";
+    files.write("out/" + dumpName, "an older dump");
+    const std::string shot = files.file("out/shot.png"), dump = files.file("out/" + dumpName);
+    auto run = [&](std::string& log) {
+        return runVarkun(
+            {"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames", "3",
+             "--save", files.file("p.db"), "--screenshot", "2:" + shot, "--dump", "2:" + dump},
+            log);
+    };
+    std::string log;
+    {
+        ReadOnlyFolder readOnly(files.file("out"));
+        if (!readOnly.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+        EXPECT_EQ(run(log), 1) << log;
+        const auto lines = varkunLines(log);
+        ASSERT_EQ(lines.size(), 2u) << log;
+        EXPECT_EQ(lines[0].rfind("the dump could not be written: " + dump + ": ", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1].rfind("the screenshot could not be written: cannot write " + shot + ": ", 0), 0u)
+            << lines[1];
+        EXPECT_EQ(testing_support::readFile(shot), "an older picture");
+        EXPECT_EQ(testing_support::readFile(dump), "an older dump");
+        EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{dumpName, "shot.png"}));
+    }
+    // Writable again: both are replaced whole, and nothing else is left beside them.
+    ASSERT_EQ(run(log), 0) << log;
+    EXPECT_EQ(testing_support::readFile(shot).substr(1, 3), "PNG");
+    EXPECT_EQ(nlohmann::json::parse(testing_support::readFile(dump))["frame"], 2);
+    EXPECT_EQ(filesIn(files.file("out")), (std::vector<std::string>{dumpName, "shot.png"}));
+}
+
+TEST(CommandLine, AKilledGameLeavesTheTraceOfEveryFinishedFrame) {
+    testing_support::TempAssets files;
+    const std::string trace = files.file("t.jsonl");
+    // No frame limit: the game runs until it is killed.
+    const std::string cmd = "'" + testing_support::varkunBinary() + "' --headless --assets '" + kGame +
+                            "' --assets '" + kFixture + "' --scene components --save '" + files.file("p.db") +
+                            "' --trace '" + trace + "' >/dev/null 2>&1 & echo $!";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    long pid = 0;
+    ASSERT_EQ(std::fscanf(p, "%ld", &pid), 1);
+    ::pclose(p);
+    // The first frame's lines reach the file while the game still runs.
+    std::string text;
+    for (int i = 0; i < 600 && text.find('\n') == std::string::npos; ++i) {
+        ::usleep(50 * 1000);
+        text = testing_support::readFile(trace);
+    }
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    text = testing_support::readFile(trace);
+    ASSERT_FALSE(text.empty()) << "nothing of the trace reached the file before the kill";
+    EXPECT_EQ(text.back(), '\n');
+    const auto events = testing_support::readTrace(trace);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["ev"], "scene");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The component test scene, run through the session: its trace shows each component at work in
 // the frame physics and timing predict.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -79,6 +80,33 @@ TEST(ComponentScene, SameSeedAndInputGiveTheSameTrace) {
     b.until(90);
     ASSERT_FALSE(a.lines().empty());
     EXPECT_EQ(a.lines(), b.lines());
+}
+
+// The fixture's own promise: a warning fails the test, unless the test said it would come.
+TEST(ComponentScene, AWarningFailsTheRunUnlessTheTestAnnouncesIt) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            SessionRun run(kScene);
+            run.until(1);
+            run.game().loadScene("nowhere");
+            run.until(2);
+        },
+        "the game warned: no scene \"nowhere\"");
+
+    SessionRun run(kScene);
+    run.expectWarning("no scene \"nowhere\"");
+    run.until(1);
+    run.game().loadScene("nowhere");
+    run.until(2);
+    EXPECT_EQ(run.game().sceneName(), "components");
+
+    EXPECT_NONFATAL_FAILURE(
+        {
+            SessionRun quiet(kScene);
+            quiet.expectWarning("never printed");
+            quiet.until(2);
+        },
+        "expected a warning with \"never printed\"");
 }
 
 }  // namespace

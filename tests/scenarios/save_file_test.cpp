@@ -16,15 +16,13 @@ namespace {
 
 using testing_support::readFile;
 using testing_support::runVarkun;
-
-// The test scenes over the game's own assets.
-const std::string kGame = testing_support::gameAssets();
-const std::string kFixture = testing_support::testLayer();
+using testing_support::sourcePath;
 
 std::vector<std::string> headless(const std::string& save, int frames = 5) {
-    return {
-        "--headless",           "--assets", kGame, "--assets", kFixture, "--scene", "components", "--frames",
-        std::to_string(frames), "--save",   save};
+    std::vector<std::string> args = {"--headless"};  // first: some tests take it off again
+    for (const auto& a : testing_support::testAssetArgs()) args.push_back(a);
+    args.insert(args.end(), {"--scene", "components", "--frames", std::to_string(frames), "--save", save});
+    return args;
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {

@@ -352,7 +352,7 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
                     "--scene",
                     "components",
                     "--frames",
-                    "120",
+                    "240",
                     "--seed",
                     "7",
                     "--save",
@@ -373,10 +373,12 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     Child user;
     if (xdotool) {
         // Down arrow and S overlap: both hold "down", which must go down once and up once.
-        user.spawn({*xdotool,    "search",   "--sync",  "--name", "^Varkun$", "windowfocus", "--sync",
-                    "mousemove", "--window", "%1",      bx,       by,         "mousedown",   "1",
-                    "sleep",     "0.1",      "mouseup", "1",      "keydown",  "Down",        "keydown",
-                    "s",         "keyup",    "Down",    "keyup",  "s"},
+        // The pause lets the window reach its final size and show its first frame before the click.
+        user.spawn({*xdotool,  "search", "--sync",    "--name",    "^Varkun$", "windowfocus",
+                    "--sync",  "sleep",  "0.3",       "mousemove", "--window", "%1",
+                    bx,        by,       "mousedown", "1",         "sleep",    "0.1",
+                    "mouseup", "1",      "keydown",   "Down",      "keydown",  "s",
+                    "keyup",   "Down",   "keyup",     "s"},
                    {"DISPLAY=" + display.display()});
     }
     const std::optional<int> code = game.wait(std::chrono::seconds(20));

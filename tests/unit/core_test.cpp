@@ -11,6 +11,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
+#include "engine/gfx/draw_list.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
 
@@ -28,6 +29,7 @@ public:
     float speed = 0.0f;
     bool dieOnUpdate = false;
     bool spawnOnStart = false;
+    vk::Color startTint{1, 1, 1, 1};
 
     void fields(vk::FieldVisitor& v) override {
         v("label", label);
@@ -37,10 +39,14 @@ public:
         v("speed", speed);
         v("dieOnUpdate", dieOnUpdate);
         v("spawnOnStart", spawnOnStart);
+        v("startTint", startTint);
     }
     void start() override {
         gLog.push_back("start " + label + " @" + frame());
         if (spawnOnStart) Spawn();
+        if (sprite()) sprite()->setTint(startTint);
+        if (body()) body()->setVelocity({speed, 0});
+        if (launchOptions().pattern) count = *launchOptions().pattern;
     }
     void update() override {
         ++count;
@@ -54,6 +60,10 @@ public:
     void Spawn() { instantiate(spawn, {1, 2, 0}); }
     void Later() { invoke("Ping", 3.0); }
     void Odd() { invoke("Ping", 8.0 - 0.07); }
+    void Short() { invoke("Ping", 0.17); }  // 10.2 frames
+    void Vanish() { destroy(); }
+    void Doomed() { invoke("Vanish", 0.5); }
+    void Misspelt() { invoke("Pnig", 1.0); }
     void Go() { game().loadScene("second"); }
     void GoElsewhere() { game().loadScene("third"); }
     void Add(std::int32_t n) { count += n; }
@@ -74,6 +84,10 @@ vk::BehaviourRegistry makeRegistry() {
                            {"Spawn", vk::method<&Probe::Spawn>()},
                            {"Later", vk::method<&Probe::Later>()},
                            {"Odd", vk::method<&Probe::Odd>()},
+                           {"Short", vk::method<&Probe::Short>()},
+                           {"Vanish", vk::method<&Probe::Vanish>()},
+                           {"Doomed", vk::method<&Probe::Doomed>()},
+                           {"Misspelt", vk::method<&Probe::Misspelt>()},
                            {"Go", vk::method<&Probe::Go>()},
                            {"GoElsewhere", vk::method<&Probe::GoElsewhere>()},
                            {"Add", vk::method<&Probe::Add>(-1000, 1000)},
@@ -101,6 +115,8 @@ struct World {
     vk::MemoryStore store;
     vk::Trace trace;
     std::unique_ptr<vk::Game> game;
+    std::vector<std::string> warnings;
+    vk::LaunchOptions launch;
 
     void boot(const std::string& first = "main") {
         auto errors = files.load(assets, registry);
@@ -111,6 +127,8 @@ struct World {
         s.registry = &registry;
         s.store = &store;
         s.trace = &trace;
+        s.launch = launch;
+        s.onWarning = [this](const std::string& line) { warnings.push_back(line); };
         game = std::make_unique<vk::Game>(s);
         gLog.clear();
         ASSERT_TRUE(game->start(first));
@@ -186,7 +204,8 @@ TEST(Frame, DelayedCallsAreDueByWholeFramesAtSixtyPerSecond) {
         const char* method;
         int framesLater;
     };
-    for (Case c : {Case{"Later", 180}, Case{"Odd", 476}}) {
+    // 0.17 s is 10.2 frames: due at the next whole frame, not the nearest.
+    for (Case c : {Case{"Later", 180}, Case{"Odd", 476}, Case{"Short", 11}}) {
         World w;
         w.files.write("scenes/main.json", scene({probe("a")}));
         w.boot();
@@ -209,6 +228,78 @@ TEST(Frame, DelayedCallsGoWithTheirObject) {
     w.game->destroy(*w.game->find("a"));
     w.frames(200);
     for (const auto& line : gLog) EXPECT_EQ(line.find("ping"), std::string::npos) << line;
+}
+
+TEST(Frame, AnObjectDestroyedByADelayedCallIsGoneAtTheEndOfThatFrame) {
+    World w;
+    w.files.write("scenes/main.json", scene({probe("a"), probe("b")}));
+    w.boot();
+    w.frames(1);
+    w.send("a", "Doomed");  // due 30 frames after frame 1
+    w.frames(30);
+    EXPECT_EQ(w.game->find("a"), nullptr) << "still there after the frame its destroying call ran";
+    EXPECT_EQ(w.probeOf("b").count, 31);
+}
+
+// Whatever a start sets on its body is taken by the physics step of the same frame.
+TEST(Frame, WhatAStartSetsReachesThatFramesPhysicsStep) {
+    World w;
+    w.files.write("scenes/main.json", scene({R"({"name": "mover", "body": {"gravityScale": 0},
+        "behaviours": [{"type": "Probe", "fields": {"label": "m", "speed": 6}}]})"}));
+    w.boot();
+    w.frames(1);
+    EXPECT_NEAR(w.game->find("mover")->position().x, 0.1f, 1e-4f);  // 6 units/s for one frame
+}
+
+TEST(Frame, AnInvokeOfAMissingMethodIsSaidOnceWithObjectAndName) {
+    World w;
+    w.files.write("scenes/main.json", scene({probe("a")}));
+    w.boot();
+    w.frames(1);
+    w.send("a", "Misspelt");
+    w.send("a", "Misspelt");
+    w.send("a", "NoSuchMessage");  // a message nobody answers is silent by design
+    w.frames(120);
+    ASSERT_EQ(w.warnings.size(), 1u);
+    EXPECT_NE(w.warnings[0].find("\"a\""), std::string::npos) << w.warnings[0];
+    EXPECT_NE(w.warnings[0].find("\"Pnig\""), std::string::npos) << w.warnings[0];
+}
+
+TEST(Frame, BehavioursSeeTheLaunchOptions) {
+    World w;
+    w.launch.pattern = 37;
+    w.files.write("scenes/main.json", scene({probe("a")}));
+    w.boot();
+    w.frames(1);
+    EXPECT_EQ(w.probeOf("a").count, 38);  // the pattern at start, plus one update
+}
+
+// A disabled collider has no contacts, even those begun in the step before it was disabled.
+class Toucher : public vk::Behaviour {
+public:
+    std::int32_t touches = 0;
+    void fields(vk::FieldVisitor& v) override { v("touches", touches); }
+    void onTriggerEnter(const vk::Contact&) override {
+        ++touches;
+        setColliderEnabled(vk::ColliderShape::Box, false);
+    }
+};
+
+TEST(Frame, AColliderDisabledInAContactCallbackTouchesNothingMore) {
+    World w;
+    w.registry.add<Toucher>("Toucher");
+    w.files.write("scenes/main.json",
+                  scene({
+                      R"({"name": "blade", "colliders": [{"shape": "box", "size": [4, 1],
+                                             "trigger": true}], "behaviours": [{"type": "Toucher"}]})",
+                      R"({"name": "left", "position": [-1, 0, 0], "body": {"gravityScale": 0},
+                                             "colliders": [{"shape": "box"}]})",
+                      R"({"name": "right", "position": [1, 0, 0], "body": {"gravityScale": 0},
+                                             "colliders": [{"shape": "box"}]})",
+                  }));
+    w.boot();
+    w.frames(3);
+    EXPECT_EQ(w.game->find("blade")->behaviour<Toucher>()->touches, 1);
 }
 
 TEST(Scenes, ALoadDropsPendingCallsAndKeepsOnePersistentObject) {
@@ -239,7 +330,8 @@ TEST(Messages, ReachEveryBehaviourThatHasTheMethodAndNothingElse) {
     World w;
     w.files.write("scenes/main.json",
                   scene({R"({"name": "both", "behaviours": [{"type": "Probe", "fields": {"label": "p"}},
-                                                            {"type": "Quiet"}]})"}));
+                                                            {"type": "Quiet"},
+                                                            {"type": "Probe", "fields": {"label": "q"}}]})"}));
     w.boot();
     w.frames(1);
     gLog.clear();
@@ -247,7 +339,8 @@ TEST(Messages, ReachEveryBehaviourThatHasTheMethodAndNothingElse) {
     w.send("both", "Other");
     w.send("both", "NoSuchMethod");
     w.send("both", "Add", 7);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"ping p @1", "quiet other"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"ping p @1", "ping q @1", "quiet other"}));
+    EXPECT_TRUE(w.warnings.empty()) << w.warnings.front();
     EXPECT_EQ(w.probeOf("both").count, 8);  // one update plus the argument
 }
 
@@ -265,6 +358,54 @@ TEST(Messages, AFaultingBehaviourIsReportedAndTheGameGoesOn) {
     EXPECT_EQ(err.find("failed"), err.rfind("failed"));  // once
     w.frames(1);
     EXPECT_EQ(w.probeOf("a").count, 2);
+}
+
+// No picture shows an object before its start() ran.
+const char* kDotSheet = "ppu 16\ncolor w #ffffff\nframe dot\nw\n";
+
+std::string tinted(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "sprite": {"picture": "dot"},
+        "behaviours": [{"type": "Probe", "fields": {"label": ")" +
+           name + R"(", "spawn": "child", "startTint": [0, 0, 0, 1]}}]})";
+}
+
+std::vector<vk::Color> drawnTints(World& w) {
+    vk::DrawList list;
+    vk::buildDrawList(*w.game, w.assets.atlas(), list);
+    std::vector<vk::Color> tints;
+    for (const auto& q : list.quads) tints.push_back(q.tint);
+    return tints;
+}
+
+TEST(StartBeforeDraw, ALoadedSceneStartsInTheFrameThatBuiltItAndUpdatesFromTheNext) {
+    World w;
+    w.files.write("sprites/dot.sheet", kDotSheet);
+    w.files.write("templates/child.json", tinted("child"));
+    w.files.write("scenes/main.json", scene({probe("a")}));
+    w.files.write("scenes/second.json", scene({tinted("b")}));
+    w.boot();
+    w.frames(1);
+    w.send("a", "Go");
+    gLog.clear();
+    w.frames(1);  // frame 2 loads "second" at its end
+    EXPECT_EQ(gLog, (std::vector<std::string>{"update a @2", "start b @2"}));
+    EXPECT_EQ(drawnTints(w), (std::vector<vk::Color>{{0, 0, 0, 1}})) << "drawn untinted, as before its start";
+    w.frames(1);
+    EXPECT_EQ(gLog.back(), "update b @3");
+    EXPECT_NE(w.traceText().find(R"("f":2,"scene":"second","ev":"sprite")"), std::string::npos);
+}
+
+TEST(StartBeforeDraw, AnObjectMadeDuringAFrameIsDrawnFromItsStartOn) {
+    World w;
+    w.files.write("sprites/dot.sheet", kDotSheet);
+    w.files.write("templates/child.json", tinted("child"));
+    w.files.write("scenes/main.json", scene({tinted("a")}));
+    w.boot();
+    w.frames(1);
+    w.send("a", "Spawn");  // between frames, as in any step after the starts
+    EXPECT_EQ(drawnTints(w).size(), 1u) << "the new object is drawn before its start";
+    w.frames(1);
+    EXPECT_EQ(drawnTints(w), (std::vector<vk::Color>{{0, 0, 0, 1}, {0, 0, 0, 1}}));
 }
 
 TEST(Fields, BindByNameIncludingReferences) {

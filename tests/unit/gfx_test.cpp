@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -56,8 +58,10 @@ public:
         trace_.open(nextPath());
         vk::GameServices services;
         services.trace = &trace_;
+        services.onWarning = [this](const std::string& line) { warnings.push_back(line); };
         game_ = std::make_unique<vk::Game>(services);
     }
+    std::vector<std::string> warnings;
     ~TracedGame() {
         game_.reset();
         std::error_code ec;
@@ -516,6 +520,16 @@ TEST_F(AnimatorScene, SameStateKeepsRunningNewStateRestartsAndTraces) {
     EXPECT_EQ(anims[1]["state"], "Jump");
 }
 
+TEST_F(AnimatorScene, AStateTheSetLacksIsSaidOnceWithObjectAndName) {
+    anim().play("Run");
+    anim().play("Runn");
+    anim().play("Runn");  // asked every frame, said once
+    EXPECT_EQ(anim().current(), "Run");
+    ASSERT_EQ(traced.warnings.size(), 1u);
+    EXPECT_NE(traced.warnings[0].find("\"varkun\""), std::string::npos) << traced.warnings[0];
+    EXPECT_NE(traced.warnings[0].find("\"Runn\""), std::string::npos) << traced.warnings[0];
+}
+
 TEST_F(AnimatorScene, FramesFollowTheFrameCountExactly) {
     struct Case {
         const char* state;
@@ -826,6 +840,37 @@ TEST_F(DrawScene, SpriteGeometryFollowsPpuPivotScaleOffsetAndFlip) {
     EXPECT_TRUE(build().quads.empty());
 }
 
+// The sprite turns with its object about the object's position, offset and all, as its colliders do.
+TEST_F(DrawScene, RotatedSpriteCornersTurnAboutTheObject) {
+    struct Case {
+        const char* name;
+        float rotation;
+        vk::Vec2 offset;
+        std::array<vk::Vec2, 4> corners;  // lower left, lower right, upper right, upper left unturned
+    };
+    // Hero is 2 x 0.5 units with its pivot at the bottom centre; the object stands at (3, -9).
+    const Case cases[] = {
+        {"unturned", 0, {0, 0}, {{{2, -9}, {4, -9}, {4, -8.5f}, {2, -8.5f}}}},
+        {"quarter turn left", 90, {0, 0}, {{{3, -10}, {3, -8}, {2.5f, -8}, {2.5f, -10}}}},
+        {"quarter turn right", -90, {0, 0}, {{{3, -8}, {3, -10}, {3.5f, -10}, {3.5f, -8}}}},
+        {"half turn with an offset", 180, {0, 0.5f}, {{{4, -9.5f}, {2, -9.5f}, {2, -10}, {4, -10}}}},
+    };
+    vk::Object& o = sprite("hero", 0, {3, -9, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.setRotation(c.rotation);
+        o.sprite->offset = c.offset;
+        auto list = build();
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_FLOAT_EQ(list.quads[0].rotation, c.rotation);
+        const auto got = vk::quadCorners(list.quads[0]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(got[i].x, c.corners[i].x, 1e-5f) << "corner " << i;
+            EXPECT_NEAR(got[i].y, c.corners[i].y, 1e-5f) << "corner " << i;
+        }
+    }
+}
+
 TEST_F(DrawScene, SortedByOrderTiesKeepCreationOrder) {
     sprite("back", 5, {-10, 0, 0});
     sprite("front", 20, {10, 0, 0});
@@ -911,6 +956,39 @@ TEST_F(DrawScene, RepeatingImageSplitsIntoWholePixelTiles) {
     EXPECT_FLOAT_EQ(quads[0].y, -1.0f);
     EXPECT_EQ(quads[1].srcY - f.y, 1);
     EXPECT_FLOAT_EQ(quads[1].y, 0.0f);
+}
+
+// A behaviour can set any rectangle at run time; a runaway one is cut to a screenful of copies
+// (4096 in all) spread over the whole image, instead of costing a quad per copy asked for.
+TEST_F(DrawScene, RunawayTextureRectangleIsCutToAScreenfulOfCopies) {
+    vk::Object& bg = make("bg", {0, 0, 0});
+    bg.image = std::make_unique<vk::Image>();
+    bg.image->picture = "Stripe";  // 4 x 2 px, repeating: one quad per whole copy
+    bg.image->size = {8, 2};
+    const vk::AtlasFrame& f = *atlas.find("Stripe");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* label;
+        vk::TextureRect rect;
+        size_t quads;  // exactly this many
+    };
+    const Case cases[] = {
+        {"64 x 64 copies are drawn in full", {0, 0, 64, 64}, 64 * 64},
+        {"a long strip keeps its 4096 copies", {0, 0, 4096, 1}, 4096},
+        {"a million copies across", {0, 0, 1e6f, 1}, 4096},
+        {"a million copies across, half a copy up", {0, 0, 1e6f, 0.5f}, 4096},
+        {"a million copies each way", {0, 0, 1e6f, 1e6f}, 64 * 64},
+        {"a hundred across, a million up", {0, 0, 100, 1e6f}, 64 * 64},
+        {"endless width", {0, 0, inf, 1}, 4096},
+        {"a huge width and no height", {0, 0, 1e9f, nan}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        bg.image->rect = c.rect;
+        const auto quads = build().quads;
+        ASSERT_EQ(quads.size(), c.quads);
+        if (c.quads > 0) expectCovers(quads, f, -4, -1, 8, 2);
+    }
 }
 
 TEST_F(DrawScene, NonRepeatingImageIsClippedToItsPicture) {

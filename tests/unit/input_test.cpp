@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,10 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
         {"1 screen 0 600", "positive"},
         {"1 screen wide 600", "positive"},
         {"1 press", "press OBJECT"},
+        {"1 touch 1 moved inf 4", "'inf'"},
+        {"1 touch 1 moved 1e39 4", "'1e39'"},
+        {"1 touch 1 moved 3 -200000", "far off any screen"},
+        {"1 screen 40000 600", "larger than any screen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -384,4 +389,56 @@ TEST(InputRecorder, RecordingReplaysToTheSameSnapshots) {
         EXPECT_EQ(replay[f].screenWidth, live[f].screenWidth);
         EXPECT_EQ(replay[f].screenHeight, live[f].screenHeight);
     }
+}
+
+TEST(InputTracker, FingersThatNeverLiftAreBounded) {
+    constexpr auto kMax = static_cast<std::int32_t>(InputTracker::kMaxTouches);
+    InputTracker t;
+    // More fingers go down in one frame than a screen reports: the most recent stay, the older
+    // ones are never seen.
+    for (std::int32_t id = 1; id <= kMax + 8; ++id) t.touchBegan(id, static_cast<float>(id), 0);
+    auto s = t.next();
+    ASSERT_EQ(s.touches.size(), InputTracker::kMaxTouches);
+    EXPECT_EQ(s.touches.front().id, 9);
+    EXPECT_EQ(s.touches.back().id, kMax + 8);
+    for (const auto& touch : s.touches) EXPECT_EQ(touch.phase, B) << touch.id;
+
+    // Later fingers push out the oldest, which the game has seen go down: reported canceled once.
+    t.touchBegan(100, 1, 1);
+    t.touchBegan(101, 2, 2);
+    s = t.next();
+    ASSERT_EQ(s.touches.size(), InputTracker::kMaxTouches + 2);
+    EXPECT_TRUE(same({s.touches[0], s.touches[1]}, {{9, 9, 0, C}, {10, 10, 0, C}})) << describe(s.touches);
+    EXPECT_TRUE(same({s.touches.end()[-2], s.touches.end()[-1]}, {{100, 1, 1, B}, {101, 2, 2, B}}))
+        << describe(s.touches);
+    EXPECT_EQ(t.liveTouches(), InputTracker::kMaxTouches);
+    s = t.next();
+    EXPECT_EQ(s.touches.size(), InputTracker::kMaxTouches);
+    EXPECT_EQ(s.touches.front().id, 11);
+
+    // Taps that begin and end inside one frame take room too, until they have been seen.
+    InputTracker taps;
+    for (std::int32_t id = 1; id <= 1000; ++id) {
+        taps.touchBegan(id, 0, 0);
+        taps.touchEnded(id, 0, 0);
+    }
+    EXPECT_EQ(taps.next().touches.size(), InputTracker::kMaxTouches);
+    EXPECT_EQ(taps.next().touches.size(), InputTracker::kMaxTouches);
+    EXPECT_TRUE(taps.next().touches.empty());
+}
+
+TEST(InputScript, TwoHundredThousandFingersThatNeverLiftStayBounded) {
+    std::string text;
+    for (int id = 1; id <= 200000; ++id)
+        text += std::to_string(1 + (id - 1) % 10) + " touch " + std::to_string(id) + " began 640 360\n";
+    const auto script = parseOk(text);
+    InputTracker t;
+    std::size_t most = 0;
+    for (int f = 1; f <= 10; ++f) {
+        script.apply(f, t);
+        most = std::max(most, t.next().touches.size());
+        EXPECT_LE(t.liveTouches(), InputTracker::kMaxTouches) << "frame " << f;
+    }
+    // A frame shows at most the fingers down plus those it reports canceled.
+    EXPECT_LE(most, 2 * InputTracker::kMaxTouches);
 }

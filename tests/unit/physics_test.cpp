@@ -11,6 +11,7 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "tests/support/case_name.hpp"
 
 namespace {
 
@@ -183,6 +184,81 @@ TEST_F(PhysicsScene, DisabledColliderReportsNothingAndReenablingReportsAgain) {
     EXPECT_EQ(run(5).size(), 1u);
 }
 
+// A collider resized by game code: new overlaps begin at the next step, a touch that goes on is
+// not begun again, and one the new size loses ends without a word.
+struct ResizeCase {
+    const char* name;
+    vk::Collider before;
+    vk::Collider after;
+    int beginsBefore;
+    int beginsAfter;
+    int beginsBack;  // when set back to `before`: a fresh begin only if the resize let go
+};
+
+class ColliderResize : public PhysicsScene, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ColliderResize, ContactsFollowTheNewSize) {
+    const ResizeCase& rc = GetParam();
+    ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    vk::Object& t = make({3.0f, 0.5f, 0.0f}, false);  // the crate spans x -0.5 to 0.5
+    t.colliders.push_back(rc.before);
+    world().add(t);
+    auto withTrigger = [&](const std::vector<vk::ContactEvent>& got) {
+        int n = 0;
+        for (const auto& e : got) n += pairs(e, t, c) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(withTrigger(run(30)), rc.beginsBefore);
+    t.colliders[0] = rc.after;
+    EXPECT_EQ(withTrigger(run(1)), rc.beginsAfter) << "the very next step";
+    EXPECT_EQ(withTrigger(run(30)), 0);
+    t.colliders[0] = rc.before;
+    EXPECT_EQ(withTrigger(run(1)), rc.beginsBack) << "back to the first size";
+}
+
+vk::Collider sensorBox(vk::Vec2 size, vk::Vec2 offset = {}) {
+    vk::Collider c;
+    c.size = size;
+    c.offset = offset;
+    c.trigger = true;
+    return c;
+}
+vk::Collider sensorCircle(float radius) {
+    vk::Collider c;
+    c.shape = vk::ColliderShape::Circle;
+    c.radius = radius;
+    c.trigger = true;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ColliderResize,
+    ::testing::Values(
+        ResizeCase{"GrownBoxReaches", sensorBox({1, 1}), sensorBox({6, 1}), 0, 1, 0},
+        ResizeCase{"ShiftedBoxReaches", sensorBox({1, 1}), sensorBox({1, 1}, {-3, 0}), 0, 1, 0},
+        ResizeCase{"GrownCircleReaches", sensorCircle(0.5f), sensorCircle(3.0f), 0, 1, 0},
+        ResizeCase{"ShrunkBoxLetsGo", sensorBox({8, 1}), sensorBox({1, 1}), 1, 0, 1},
+        ResizeCase{"ShrunkCircleLetsGo", sensorCircle(3.0f), sensorCircle(0.5f), 1, 0, 1},
+        ResizeCase{"GrownTouchingBoxKeepsItsTouch", sensorBox({8, 1}), sensorBox({10, 1}), 1, 0, 0},
+        ResizeCase{"GrownTouchingCircleKeepsItsTouch", sensorCircle(3.0f), sensorCircle(4.0f), 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsScene, AResizedRestingBodyStaysOnTheGroundWithoutASecondBegin) {
+    vk::Object& g = ground();
+    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    run(30);
+    events.clear();
+    c.colliders[0].size = {3.0f, 1.0f};  // as a runner widening its box on the ground
+    EXPECT_TRUE(run(30).empty());
+    EXPECT_NEAR(c.position().y, 0.5f, 0.02f);
+    c.colliders[0].size = {3.0f, 0.5f};  // now it drops a quarter unit and lands again
+    auto got = run(30);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(pairs(got[0], g, c));
+    EXPECT_NEAR(c.position().y, 0.25f, 0.02f);
+}
+
 TEST_F(PhysicsScene, DisabledSolidColliderLetsABodyFallThrough) {
     vk::Object& g = ground();
     g.colliders[0].enabled = false;
@@ -267,7 +343,13 @@ TEST_P(ContinuousForce, MovesTheBodyByForceOverMass) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, ContinuousForce,
                          ::testing::Values(ForceCase{1.0f, {4.0f, 0.0f}}, ForceCase{2.0f, {4.0f, 0.0f}},
-                                           ForceCase{0.25f, {-1.0f, 3.0f}}));
+                                           ForceCase{0.25f, {-1.0f, 3.0f}}),
+                         [](const auto& info) {
+                             using testing_support::numberName;
+                             const ForceCase& c = info.param;
+                             return "Mass" + numberName(c.mass) + "Force" + numberName(c.force.x) + "x" +
+                                    numberName(c.force.y);
+                         });
 
 TEST_F(PhysicsScene, SetVelocityTakesEffectAndIsReadBackAfterTheStep) {
     vk::Object& o = make({1.0f, 2.0f, 3.0f}, true);

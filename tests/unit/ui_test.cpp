@@ -12,6 +12,7 @@
 
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -119,6 +120,52 @@ TEST(UiFields, TextAndImageReadFromJson) {
     EXPECT_FLOAT_EQ(image.rect.w, 3.0f);
     EXPECT_FLOAT_EQ(image.rect.h, 1.0f);
     EXPECT_EQ(image.order, 2);
+}
+
+// What a shop screen does with its controls, through the behaviour API.
+class Shop : public vk::Behaviour {
+public:
+    void show(vk::ObjectRef button, vk::ObjectRef panel) {
+        setButtonPicture(button, "image11");
+        setButtonColor(button, {0, 0, 0, 1});
+        image(panel)->setRect({0.5f, 0, 1, 1});
+        image()->setColor({1, 0, 0, 1});
+    }
+};
+
+// A button shows through the Image on its object, or through its Sprite when it has no Image.
+TEST(UiApi, ButtonPictureAndColourReachWhatDrawsTheButton) {
+    vk::Game game{vk::GameServices{}};
+    vk::BehaviourType type;
+    type.name = "Shop";
+    vk::Object& self = game.createObject("shop", {});
+    self.image = std::make_unique<vk::Image>();
+    auto owned = std::make_unique<Shop>();
+    Shop& shop = *owned;
+    shop.attach(self, type);
+    self.behaviours.push_back(std::move(owned));
+
+    vk::Object& withImage = game.createObject("mainButton", {});
+    withImage.button = std::make_unique<vk::Button>();
+    withImage.image = std::make_unique<vk::Image>();
+    vk::Object& withSprite = game.createObject("selectJurrik", {});
+    withSprite.button = std::make_unique<vk::Button>();
+    withSprite.sprite = std::make_unique<vk::Sprite>(withSprite);
+    vk::Object& panel = game.createObject("infernoBG", {});
+    panel.image = std::make_unique<vk::Image>();  // an image, but no button
+
+    shop.show(withImage.ref(), panel.ref());
+    EXPECT_EQ(withImage.image->picture, "image11");
+    EXPECT_EQ(withImage.image->color, (vk::Color{0, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(panel.image->rect.x, 0.5f);
+    EXPECT_EQ(self.image->color, (vk::Color{1, 0, 0, 1}));
+
+    shop.show(withSprite.ref(), panel.ref());
+    EXPECT_EQ(withSprite.sprite->picture(), "image11");
+    EXPECT_EQ(withSprite.sprite->tint(), (vk::Color{0, 0, 0, 1}));
+
+    shop.show(panel.ref(), panel.ref());  // not a button: its picture stays
+    EXPECT_EQ(panel.image->picture, "");
 }
 
 TEST(UiFields, AlignNamesRoundTrip) {

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "engine/core/replace_file.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 
@@ -65,9 +67,23 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr) == 0) {
-        error = "cannot write " + path + ": " + image.message;
+    // Encoded in memory first: the file is then written beside the target and renamed over it,
+    // so a failed write never leaves a broken picture or removes one that was there.
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(image, size, 0, rgba.data(), width * 4, nullptr) == 0) {
+        error = "cannot encode " + path + ": " + image.message;
         png_image_free(&image);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), width * 4, nullptr) == 0) {
+        error = "cannot encode " + path + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    std::string why;
+    if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size), why)) {
+        error = "cannot write " + why;
         return false;
     }
     return true;

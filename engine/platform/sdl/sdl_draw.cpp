@@ -103,8 +103,15 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
         const SDL_Rect src{q.srcX, q.srcY, q.srcW, q.srcH};
         SDL_SetTextureColorMod(texture, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b));
         SDL_SetTextureAlphaMod(texture, channel(q.tint.a));
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
-                          q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        const SDL_RendererFlip flip = q.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        if (q.rotation == 0.0f) {
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, flip);
+            continue;
+        }
+        // SDL turns clockwise on a y-down screen, about a point given from the rectangle's corner.
+        const Vec2 pivot = Camera::worldToScreen(Vec2{q.pivotX, q.pivotY}, outputW, outputH);
+        const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, -static_cast<double>(q.rotation), &centre, flip);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
