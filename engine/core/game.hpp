@@ -55,7 +55,10 @@ public:
 
     // Builds the first scene; false (with a message on stderr) when there is no such scene.
     bool start(const std::string& scene);
-    // One simulation frame, steps 1 to 9 in their fixed order.
+    // One simulation frame, steps 1 to 9 in their fixed order. Nothing is drawn before its start():
+    // a scene loaded at step 9 starts right there, in the frame that built it (its trace lines carry
+    // that frame; its first update is the next frame's), and an object made in any other step is
+    // left out of the picture until its start at step 2 of the next frame.
     void frame(const InputSnapshot& input);
 
     // Frames are numbered from 1; 0 before the first frame.

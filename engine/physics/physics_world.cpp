@@ -48,6 +48,16 @@ bool reshaped(const Collider& a, const Collider& b) {
            a.friction != b.friction || a.restitution != b.restitution;
 }
 
+// Gives a Box2D shape the collider's geometry, with a sliver for anything typed as 0 wide.
+void shapeCircle(b2CircleShape& circle, const Collider& c) {
+    circle.m_p.Set(c.offset.x, c.offset.y);
+    circle.m_radius = std::max(c.radius, kMinExtent);
+}
+void shapeBox(b2PolygonShape& box, const Collider& c) {
+    box.SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
+                 b2Vec2(c.offset.x, c.offset.y), 0.0f);
+}
+
 struct Entry {
     Object* object = nullptr;
     b2Body* body = nullptr;
@@ -70,7 +80,7 @@ public:
         const auto* sa = reinterpret_cast<const FixtureSlot*>(fa->GetUserData().pointer);
         const auto* sb = reinterpret_cast<const FixtureSlot*>(fb->GetUserData().pointer);
         if (!sa || !sb) return;
-        sink->push_back(ContactEvent{sa->id, sb->id, fa->IsSensor() || fb->IsSensor()});
+        sink->push_back(ContactEvent{sa->id, sb->id, fa->IsSensor() || fb->IsSensor(), sa->index, sb->index});
     }
 };
 
@@ -96,12 +106,10 @@ struct PhysicsWorld::Impl {
         b2CircleShape circle;
         b2FixtureDef def;
         if (c.shape == ColliderShape::Circle) {
-            circle.m_p.Set(c.offset.x, c.offset.y);
-            circle.m_radius = std::max(c.radius, kMinExtent);
+            shapeCircle(circle, c);
             def.shape = &circle;
         } else {
-            box.SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
-                         b2Vec2(c.offset.x, c.offset.y), 0.0f);
+            shapeBox(box, c);
             def.shape = &box;
         }
         def.isSensor = c.trigger;
@@ -125,15 +133,10 @@ struct PhysicsWorld::Impl {
             createFixture(e, i);
             return;
         }
-        if (c.shape == ColliderShape::Circle) {
-            auto* circle = static_cast<b2CircleShape*>(slot.fixture->GetShape());
-            circle->m_p.Set(c.offset.x, c.offset.y);
-            circle->m_radius = std::max(c.radius, kMinExtent);
-        } else {
-            auto* box = static_cast<b2PolygonShape*>(slot.fixture->GetShape());
-            box->SetAsBox(std::max(c.size.x * 0.5f, kMinExtent), std::max(c.size.y * 0.5f, kMinExtent),
-                          b2Vec2(c.offset.x, c.offset.y), 0.0f);
-        }
+        if (c.shape == ColliderShape::Circle)
+            shapeCircle(*static_cast<b2CircleShape*>(slot.fixture->GetShape()), c);
+        else
+            shapeBox(*static_cast<b2PolygonShape*>(slot.fixture->GetShape()), c);
         slot.fixture->SetFriction(c.friction);
         slot.fixture->SetRestitution(c.restitution);
         for (b2ContactEdge* edge = e.body->GetContactList(); edge; edge = edge->next) {

@@ -1,0 +1,9 @@
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace varkun
