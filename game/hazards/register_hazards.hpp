@@ -11,4 +11,13 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Platforms and bouncers.
+void registerPlatformController(vk::BehaviourRegistry& registry);
+void registerBumperController(vk::BehaviourRegistry& registry);
+void registerPlataformBigController(vk::BehaviourRegistry& registry);
+void registerPlataformExtraBigController(vk::BehaviourRegistry& registry);
+
+// The collectible.
+void registerMateController(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
