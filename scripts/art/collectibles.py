@@ -182,7 +182,9 @@ def main():
     an = os.path.join(ROOT, "assets", "anims")
     sw = SheetWriter("The collectible, one look per skin: mate, choripán, fernet, tereré, alfajor.\n"
                      "Drawn by scripts/art/collectibles.py.")
-    sw.directive("ppu 16\npivot 0.5 0.5\nrepeat off\n")
+    # Drawn a little above the object's place: the director puts collectibles 0.4 over a platform's
+    # middle, and so they sit on its top rather than sink into it.
+    sw.directive("ppu 16\npivot 0.5 0.2\nrepeat off\n")
     states = {}
     for prefix, state, draw in LOOKS:
         names = []
