@@ -11,6 +11,9 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
 
     // The collectible.
     registerMateController(registry);
+
+    // Level design.
+    registerHazardParade(registry);
 }
 
 }  // namespace varkun

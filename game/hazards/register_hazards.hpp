@@ -20,4 +20,7 @@ void registerPlataformExtraBigController(vk::BehaviourRegistry& registry);
 // The collectible.
 void registerMateController(vk::BehaviourRegistry& registry);
 
+// Level design: every fighter in turn, in the "hazards" scene.
+void registerHazardParade(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
