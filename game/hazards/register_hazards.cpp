@@ -3,7 +3,17 @@
 namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
-    (void)registry;
+    // Platforms and bouncers.
+    registerPlatformController(registry);
+    registerBumperController(registry);
+    registerPlataformBigController(registry);
+    registerPlataformExtraBigController(registry);
+
+    // The collectible.
+    registerMateController(registry);
+
+    // Level design.
+    registerHazardParade(registry);
 }
 
 }  // namespace varkun

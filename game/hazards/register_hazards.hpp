@@ -11,4 +11,16 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Platforms and bouncers.
+void registerPlatformController(vk::BehaviourRegistry& registry);
+void registerBumperController(vk::BehaviourRegistry& registry);
+void registerPlataformBigController(vk::BehaviourRegistry& registry);
+void registerPlataformExtraBigController(vk::BehaviourRegistry& registry);
+
+// The collectible.
+void registerMateController(vk::BehaviourRegistry& registry);
+
+// Level design: every fighter in turn, in the "hazards" scene.
+void registerHazardParade(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
