@@ -3,7 +3,15 @@
 namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
-    (void)registry;
+    // Ground and air enemies.
+    registerPelzarController(registry);
+    registerQuessaController(registry);
+    registerHoltarController(registry);
+
+    // Incoming warnings.
+    registerIncomingPelzar(registry);
+    registerIncomingQuessa(registry);
+    registerIncomingHoltar(registry);
 }
 
 }  // namespace varkun

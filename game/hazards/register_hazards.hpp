@@ -11,4 +11,14 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Ground and air enemies.
+void registerPelzarController(vk::BehaviourRegistry& registry);
+void registerQuessaController(vk::BehaviourRegistry& registry);
+void registerHoltarController(vk::BehaviourRegistry& registry);
+
+// Incoming warnings.
+void registerIncomingPelzar(vk::BehaviourRegistry& registry);
+void registerIncomingQuessa(vk::BehaviourRegistry& registry);
+void registerIncomingHoltar(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
