@@ -14,6 +14,16 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
 
     // Level design.
     registerHazardParade(registry);
+
+    // Ground and air enemies.
+    registerPelzarController(registry);
+    registerQuessaController(registry);
+    registerHoltarController(registry);
+
+    // Incoming warnings.
+    registerIncomingPelzar(registry);
+    registerIncomingQuessa(registry);
+    registerIncomingHoltar(registry);
 }
 
 }  // namespace varkun

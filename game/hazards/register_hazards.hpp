@@ -23,4 +23,14 @@ void registerMateController(vk::BehaviourRegistry& registry);
 // Level design: every fighter in turn, in the "hazards" scene.
 void registerHazardParade(vk::BehaviourRegistry& registry);
 
+// Ground and air enemies.
+void registerPelzarController(vk::BehaviourRegistry& registry);
+void registerQuessaController(vk::BehaviourRegistry& registry);
+void registerHoltarController(vk::BehaviourRegistry& registry);
+
+// Incoming warnings.
+void registerIncomingPelzar(vk::BehaviourRegistry& registry);
+void registerIncomingQuessa(vk::BehaviourRegistry& registry);
+void registerIncomingHoltar(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
