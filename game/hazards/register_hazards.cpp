@@ -3,7 +3,14 @@
 namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
-    (void)registry;
+    // Enemy fighters.
+    registerBriselController(registry);
+    registerWototoController(registry);
+    registerWototoSpawner(registry);
+
+    // Warning markers.
+    registerIncomingBrisel(registry);
+    registerIncomingWototo(registry);
 }
 
 }  // namespace varkun

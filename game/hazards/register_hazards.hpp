@@ -11,4 +11,13 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Enemy fighters.
+void registerBriselController(vk::BehaviourRegistry& registry);
+void registerWototoController(vk::BehaviourRegistry& registry);
+void registerWototoSpawner(vk::BehaviourRegistry& registry);
+
+// Warning markers.
+void registerIncomingBrisel(vk::BehaviourRegistry& registry);
+void registerIncomingWototo(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
