@@ -24,6 +24,15 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
     registerIncomingPelzar(registry);
     registerIncomingQuessa(registry);
     registerIncomingHoltar(registry);
+
+    // Enemy fighters.
+    registerBriselController(registry);
+    registerWototoController(registry);
+    registerWototoSpawner(registry);
+
+    // Warning markers.
+    registerIncomingBrisel(registry);
+    registerIncomingWototo(registry);
 }
 
 }  // namespace varkun

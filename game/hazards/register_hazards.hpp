@@ -33,4 +33,13 @@ void registerIncomingPelzar(vk::BehaviourRegistry& registry);
 void registerIncomingQuessa(vk::BehaviourRegistry& registry);
 void registerIncomingHoltar(vk::BehaviourRegistry& registry);
 
+// Enemy fighters.
+void registerBriselController(vk::BehaviourRegistry& registry);
+void registerWototoController(vk::BehaviourRegistry& registry);
+void registerWototoSpawner(vk::BehaviourRegistry& registry);
+
+// Warning markers.
+void registerIncomingBrisel(vk::BehaviourRegistry& registry);
+void registerIncomingWototo(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
