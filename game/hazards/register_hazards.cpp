@@ -3,7 +3,15 @@
 namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
-    (void)registry;
+    // Thrower, grabber and stomper.
+    registerDraviacontroller(registry);
+    registerFanController(registry);
+    registerCadrumController(registry);
+    registerGundraController(registry);
+
+    // Their warnings.
+    registerIncomingDravia(registry);
+    registerIncomingGundra(registry);
 }
 
 }  // namespace varkun

@@ -11,4 +11,14 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Thrower, grabber and stomper.
+void registerDraviacontroller(vk::BehaviourRegistry& registry);
+void registerFanController(vk::BehaviourRegistry& registry);
+void registerCadrumController(vk::BehaviourRegistry& registry);
+void registerGundraController(vk::BehaviourRegistry& registry);
+
+// Their warnings.
+void registerIncomingDravia(vk::BehaviourRegistry& registry);
+void registerIncomingGundra(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
