@@ -33,6 +33,16 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
     // Warning markers.
     registerIncomingBrisel(registry);
     registerIncomingWototo(registry);
+
+    // Thrower, grabber and stomper.
+    registerDraviacontroller(registry);
+    registerFanController(registry);
+    registerCadrumController(registry);
+    registerGundraController(registry);
+
+    // Their warnings.
+    registerIncomingDravia(registry);
+    registerIncomingGundra(registry);
 }
 
 }  // namespace varkun

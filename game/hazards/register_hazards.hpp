@@ -42,4 +42,14 @@ void registerWototoSpawner(vk::BehaviourRegistry& registry);
 void registerIncomingBrisel(vk::BehaviourRegistry& registry);
 void registerIncomingWototo(vk::BehaviourRegistry& registry);
 
+// Thrower, grabber and stomper.
+void registerDraviacontroller(vk::BehaviourRegistry& registry);
+void registerFanController(vk::BehaviourRegistry& registry);
+void registerCadrumController(vk::BehaviourRegistry& registry);
+void registerGundraController(vk::BehaviourRegistry& registry);
+
+// Their warnings.
+void registerIncomingDravia(vk::BehaviourRegistry& registry);
+void registerIncomingGundra(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
