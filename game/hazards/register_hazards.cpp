@@ -3,7 +3,8 @@
 namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
-    (void)registry;
+    // Effects.
+    registerBlink(registry);
 }
 
 }  // namespace varkun

@@ -11,4 +11,7 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
+// Effects.
+void registerBlink(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
