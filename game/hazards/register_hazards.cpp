@@ -4,6 +4,9 @@ namespace varkun {
 
 void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
     // Effects.
+    registerGotacontroller(registry);
+    registerBodypartController(registry);
+    registerPookarooController(registry);
     registerBlink(registry);
 }
 

@@ -12,6 +12,9 @@ namespace varkun {
 void registerHazardBehaviours(vk::BehaviourRegistry& registry);
 
 // Effects.
+void registerGotacontroller(vk::BehaviourRegistry& registry);
+void registerBodypartController(vk::BehaviourRegistry& registry);
+void registerPookarooController(vk::BehaviourRegistry& registry);
 void registerBlink(vk::BehaviourRegistry& registry);
 
 }  // namespace varkun
