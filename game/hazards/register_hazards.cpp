@@ -43,6 +43,12 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
     // Their warnings.
     registerIncomingDravia(registry);
     registerIncomingGundra(registry);
+
+    // Effects.
+    registerGotacontroller(registry);
+    registerBodypartController(registry);
+    registerPookarooController(registry);
+    registerBlink(registry);
 }
 
 }  // namespace varkun

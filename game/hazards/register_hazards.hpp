@@ -52,4 +52,10 @@ void registerGundraController(vk::BehaviourRegistry& registry);
 void registerIncomingDravia(vk::BehaviourRegistry& registry);
 void registerIncomingGundra(vk::BehaviourRegistry& registry);
 
+// Effects.
+void registerGotacontroller(vk::BehaviourRegistry& registry);
+void registerBodypartController(vk::BehaviourRegistry& registry);
+void registerPookarooController(vk::BehaviourRegistry& registry);
+void registerBlink(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
