@@ -232,9 +232,9 @@ float boxAhead(const std::string& templ) {
     return templ == "gundra" ? 3.0f : 0.0f;
 }
 
-class HeldCharacter : public ::testing::TestWithParam<HeldCase> {};
+class HeldByAttackers : public ::testing::TestWithParam<HeldCase> {};
 
-TEST_P(HeldCharacter, OnlyDraviaKillsIt) {
+TEST_P(HeldByAttackers, OnlyDraviaKillsIt) {
     const HeldCase& c = GetParam();
     StartedRun w;
     w.send("GrabbedAlarm");
@@ -250,7 +250,7 @@ TEST_P(HeldCharacter, OnlyDraviaKillsIt) {
     EXPECT_FALSE(o.collider(vk::ColliderShape::Box)->enabled) << "spent on its first touch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Attackers, HeldCharacter,
+INSTANTIATE_TEST_SUITE_P(Attackers, HeldByAttackers,
                          ::testing::Values(HeldCase{"Fan", "fan", false}, HeldCase{"Gundra", "gundra", false},
                                            HeldCase{"Dravia", "dravia", true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -173,10 +173,10 @@ struct HeldCase {
     int grabAt;
 };
 
-class HeldCharacter : public ::testing::TestWithParam<HeldCase> {};
+class HeldByGroundFighters : public ::testing::TestWithParam<HeldCase> {};
 
 // A held character is spared, and the fighter is spent: it cannot touch it again.
-TEST_P(HeldCharacter, IsNotKilledAndTheFighterIsSpent) {
+TEST_P(HeldByGroundFighters, IsNotKilledAndTheFighterIsSpent) {
     const HeldCase& c = GetParam();
     FighterWorld w;
     const std::string name = c.fighter.fighter;
@@ -191,7 +191,7 @@ TEST_P(HeldCharacter, IsNotKilledAndTheFighterIsSpent) {
     EXPECT_FALSE(w.varkunObject().sprite->flipX);
 }
 
-INSTANTIATE_TEST_SUITE_P(GroundFighters, HeldCharacter,
+INSTANTIATE_TEST_SUITE_P(GroundFighters, HeldByGroundFighters,
                          ::testing::Values(HeldCase{"Pelzar", kPelzar, 80}, HeldCase{"Quessa", kQuessa, 165},
                                            HeldCase{"Holtar", holtarAt(1), 105}),
                          [](const auto& info) { return std::string(info.param.name); });
