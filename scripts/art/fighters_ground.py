@@ -23,12 +23,13 @@ from pixels import Canvas, Capsule, Ellipse, Group, Poly, SheetWriter, shade_of 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
-def render(groups, w, h, pal):
+def render(groups, w, h, pal, ground=True):
+    """Draws the parts in order; `ground` puts the lowest pixel on the bottom row."""
     cv = Canvas(w, h)
     for g in groups:
         cv.draw(g)
     cv.outline()
-    rows = cv.crop(ground=False, name="fighter")
+    rows = cv.crop(ground=ground, name="fighter")
     return [[None if k is None else pal[k[0]][min(k[1], len(pal[k[0]]) - 1)] for k in row] for row in rows]
 
 
@@ -44,7 +45,7 @@ def flat(mat, shade):
 
 
 # ---------------------------------------------------------------------------------------------
-# Pelzar: 36 x 40, feet on the bottom row, centred.
+# Pelzar: 40 x 48, feet on the bottom row, centred.
 
 PELZAR_PAL = {
     "hide": ["#e89a6a", "#c06a44", "#8a4430", "#5a281e"],
@@ -57,7 +58,7 @@ PELZAR_PAL = {
 
 
 def pelzar_pose(flap=0, landed=False):
-    cx = 18.0
+    cx = 20.0
     if landed:
         hip, sh = (cx, 11.0), (cx + 0.5, 21.0)
         head = (cx + 1.0, 26.5)
@@ -88,26 +89,12 @@ def pelzar_pose(flap=0, landed=False):
     # A barrel chest in an iron plate.
     g.append(Group([Ellipse(((hip[0] + sh[0]) / 2, (hip[1] + sh[1]) / 2 + 0.5), 7.0, 6.5, 0, "hide"),
                     Ellipse(((hip[0] + sh[0]) / 2 + 0.3, (hip[1] + sh[1]) / 2 + 1.5), 5.0, 3.8, 0, "iron")]))
-    # Arms: both fists raised over the head to smash, or slammed down beside the feet.
-    for side in (-1, 1):
-        s = (sh[0] + 6.0 * side, sh[1] - 0.5)
-        if landed:
-            elbow = (sh[0] + 10.0 * side, sh[1] - 6)
-            fist = (sh[0] + 11.0 * side, 3.5)
-        else:
-            sway = [0, -0.8, -0.4][flap]
-            elbow = (sh[0] + 9.0 * side, sh[1] + 4 + sway)
-            fist = (sh[0] + 4.5 * side, sh[1] + 11 + sway)
-        back = side < 0
-        g.append(Group([Capsule(s, elbow, 2.3, "hide", back), Capsule(elbow, fist, 2.1, "hide", back),
-                        Ellipse(fist, 2.8, 2.6, 0, "iron", back),
-                        Ellipse((s[0], s[1] + 0.8), 3.0, 2.4, 0, "iron", back)]))
     # Horned helmet with a slit for glowing eyes.
     hx, hy = head
     horns = []
     for side in (-1, 1):
-        horns.append(Capsule((hx + 3.0 * side, hy + 1.5), (hx + 6.0 * side, hy + 4.5), 1.2, "horn"))
-        horns.append(Capsule((hx + 6.0 * side, hy + 4.5), (hx + 5.8 * side, hy + 7.2), 0.8, "horn"))
+        horns.append(Capsule((hx + 2.8 * side, hy + 2.0), (hx + 5.0 * side, hy + 4.5), 1.3, "horn"))
+        horns.append(Capsule((hx + 5.0 * side, hy + 4.5), (hx + 4.6 * side, hy + 7.5), 0.8, "horn"))
     g.append(Group(horns))
 
     def helm(u, v):
@@ -116,19 +103,33 @@ def pelzar_pose(flap=0, landed=False):
         return "iron"
     g.append(Group([Ellipse((hx, hy), 4.2, 3.8, 0, helm)],
                    dots=[(hx - 1.6, hy + 0.1, ("eye", 0)), (hx + 1.4, hy + 0.1, ("eye", 0))]))
+    # Arms: both fists raised over the head to smash, or slammed down beside the feet.
+    for side in (-1, 1):
+        s = (sh[0] + 6.0 * side, sh[1] - 0.5)
+        if landed:
+            elbow = (sh[0] + 10.0 * side, sh[1] - 6)
+            fist = (sh[0] + 11.0 * side, 3.5)
+        else:
+            sway = [0, -0.8, -0.4][flap]
+            elbow = (sh[0] + 11.0 * side, sh[1] + 6 + sway)
+            fist = (sh[0] + 4.5 * side, sh[1] + 15 + sway)
+        back = side < 0
+        g.append(Group([Capsule(s, elbow, 2.3, "hide", back), Capsule(elbow, fist, 2.1, "hide", back),
+                        Ellipse(fist, 2.8, 2.6, 0, "iron", back),
+                        Ellipse((s[0], s[1] + 0.8), 3.0, 2.4, 0, "iron", back)]))
     if landed:
         g.append(Group([Capsule(p, p, r, ("dust", s)) for (p, r, s) in
-                        [((4.0, 1.5), 1.6, 1), ((7.0, 3.0), 1.2, 0), ((31.0, 2.0), 1.7, 1), ((28.0, 3.5), 1.1, 0),
-                         ((2.0, 3.8), 0.9, 2), ((34.0, 4.2), 0.9, 2)]], outline=False))
-    return render(g, 36, 40, PELZAR_PAL)
+                        [((4.0, 1.5), 1.6, 1), ((7.0, 3.0), 1.2, 0), ((36.0, 2.0), 1.7, 1), ((33.0, 3.5), 1.1, 0),
+                         ((2.0, 3.8), 0.9, 2), ((38.0, 4.2), 0.9, 2)]], outline=False))
+    return render(g, 40, 48, PELZAR_PAL)
 
 
 # ---------------------------------------------------------------------------------------------
-# Quessa: 40 x 28, facing left, centred on its body.
+# Quessa: 48 x 36, facing left, centred on its body.
 
 QUESSA_PAL = {
     "body": ["#7cf0d8", "#3cc0b0", "#228480", "#14504e"],
-    "wing": ["#d49cff", "#a060e0", "#6c38a8", "#42206e"],
+    "wing": ["#e0b0ff", "#b070f0", "#7a40b8", "#4a2478"],
     "mask": ["#fff8e8", "#e8d4b0", "#b49c78", "#7c6a50"],
     "spear": ["#ffffff", "#c8d0dc", "#8890a0", "#585e6c"],
     "shaft": ["#c89060", "#96643c", "#684228", "#422818"],
@@ -137,49 +138,55 @@ QUESSA_PAL = {
 
 
 def quessa_pose(phase):
-    # phase 0..3: wings up, level, down, level.
-    cx, cy = 20.0, 13.0
+    """phase 0..3: wings up, level, down, level."""
+    cx, cy = 24.0, 15.0
     g = []
-    angle = [55, 15, -35, 15][phase]
-    spread = [1.0, 0.8, 0.9, 0.8][phase]
+    # Wing angle from straight back (to the right), up positive.
+    angle = [62, 18, -38, 18][phase]
 
     def wing(base, back):
-        a = math.radians(angle + (8 if back else 0))
-        tip = (base[0] + 12 * math.cos(a) * spread + 2, base[1] + 12 * math.sin(a))
-        mid = (base[0] + 7 * math.cos(a) + 1, base[1] + 7 * math.sin(a))
-        # A bat wing: a leading bone and webbing that droops behind it.
-        web = [(0, 0), (tip[0] - base[0], tip[1] - base[1]), (tip[0] - base[0] + 3, tip[1] - base[1] - 4),
-               (mid[0] - base[0] + 4, mid[1] - base[1] - 4), (6, -3)]
-        shade = 1 if back else 0
-        return Group([Poly(base, 0, web, lambda u, v: ("wing", shade + (1 if v < (tip[1] - base[1]) * 0.4 else 0))),
-                      Capsule(base, mid, 1.0, "wing", back), Capsule(mid, tip, 0.8, "wing", back)])
+        a = math.radians(angle + (10 if back else 0))
+        ln = 17.0 if not back else 14.0
+        ux, uy = math.cos(a), math.sin(a)
+        tip = (ux * ln, uy * ln)
+        elbow = (ux * ln * 0.5 - uy * 1.5, uy * ln * 0.5 + ux * 1.5)
+        # Membrane hanging from the bones, scalloped towards the body's rear.
+        web = [(0, 0), elbow, tip, (tip[0] * 0.8 + 6.0, tip[1] * 0.8 - 2.5), (tip[0] * 0.55 + 8.5, tip[1] * 0.55 - 1.0),
+               (tip[0] * 0.3 + 10.0, tip[1] * 0.3 - 1.5), (8.0, -2.0)]
+        shade = 2 if back else 1
+        wb = (base[0] + elbow[0], base[1] + elbow[1])
+        wt = (base[0] + tip[0], base[1] + tip[1])
+        return Group([Poly(base, 0, web, lambda u, v: ("wing", shade)),
+                      Capsule(base, wb, 1.1, "wing", back), Capsule(wb, wt, 0.8, "wing", back)])
 
     g.append(wing((cx + 1, cy + 2), True))
-    # Tail streaming behind (to the right).
-    tail = [(cx + 5, cy), (cx + 10, cy + 1), (cx + 14, cy - 0.5), (cx + 17, cy + 1 + [1, 0, -1, 0][phase])]
-    g.append(Group([Capsule(tail[i], tail[i + 1], 1.6 - 0.4 * i, "body") for i in range(3)]))
+    # Tail streaming behind (to the right), ending in a barb.
+    wag = [1.0, 0.0, -1.0, 0.0][phase]
+    tail = [(cx + 5, cy - 0.5), (cx + 10, cy + 0.5), (cx + 15, cy - 0.5 + wag * 0.5), (cx + 19, cy + wag)]
+    g.append(Group([Capsule(tail[i], tail[i + 1], 1.8 - 0.45 * i, "body") for i in range(3)] +
+                   [Poly(tail[3], 0, [(0, 1.5), (3.5, 0), (0, -1.5)], flat("body", 2))]))
     # Spear held forward under the body.
-    g.append(Group([Capsule((cx + 8, cy - 3.5), (cx - 14, cy - 3.0), 0.6, "shaft"),
-                    Poly((cx - 14, cy - 3.0), 0, [(0, 1.6), (-4.5, 0), (0, -1.6)], poly_mat("spear", -1, 0.5, 3, 2))]))
-    # Slim body, legs trailing.
-    g.append(Group([Capsule((cx + 6, cy - 1), (cx + 9, cy - 4), 1.0, "body", True),
-                    Capsule((cx + 5, cy - 2), (cx + 10, cy - 3), 1.0, "body", True)]))
-    g.append(Group([Ellipse((cx + 1, cy), 6.0, 3.2, -8, "body")]))
+    g.append(Group([Capsule((cx + 8, cy - 4.0), (cx - 16, cy - 3.5), 0.7, "shaft"),
+                    Poly((cx - 16, cy - 3.5), 0, [(0, 2.0), (-5.5, 0), (0, -2.0)], poly_mat("spear", -1, 0.5, 3, 2))]))
+    # Taloned legs trailing.
+    g.append(Group([Capsule((cx + 5, cy - 2), (cx + 10, cy - 5), 1.2, "body", True),
+                    Capsule((cx + 4, cy - 2.5), (cx + 11, cy - 3.5), 1.2, "body", True)]))
+    g.append(Group([Ellipse((cx + 1, cy), 7.0, 3.8, -6, "body")]))
     # Arm gripping the spear.
-    g.append(Group([Capsule((cx - 1, cy + 0.5), (cx - 3, cy - 3.0), 1.0, "body")]))
-    # Beaked bone mask and a crest.
-    hx, hy = cx - 6.5, cy + 2.0
-    g.append(Group([Capsule((hx + 1, hy + 2), (hx + 6, hy + 5.5), 0.9, "wing"),
-                    Capsule((hx + 3, hy + 2.5), (hx + 8, hy + 4.0), 0.8, "wing")]))
-    g.append(Group([Ellipse((hx, hy), 3.2, 2.8, 0, "mask"),
-                    Poly((hx - 2.5, hy), 0, [(0, 1.5), (-4.5, -1.2), (0, -1.5)], poly_mat("mask", 0, 0.5, 3, 2))],
-                   dots=[(hx - 1.0, hy + 0.6, ("eye", 0))]))
-    g.append(wing((cx - 1, cy + 2), False))
-    return render(g, 40, 28, QUESSA_PAL)
+    g.append(Group([Capsule((cx - 1, cy + 0.5), (cx - 4, cy - 3.5), 1.2, "body")]))
+    # Beaked bone mask, and a crest of plumes streaming back.
+    hx, hy = cx - 7.5, cy + 2.5
+    g.append(Group([Capsule((hx + 1, hy + 2), (hx + 7, hy + 6.5), 1.0, "wing"),
+                    Capsule((hx + 2.5, hy + 2.5), (hx + 9, hy + 4.5), 0.9, "wing")]))
+    g.append(Group([Ellipse((hx, hy), 3.6, 3.2, 0, "mask"),
+                    Poly((hx - 2.8, hy), 0, [(0, 1.8), (-5.5, -1.5), (0, -1.8)], poly_mat("mask", 0, 0.5, 3, 2))],
+                   dots=[(hx - 1.2, hy + 0.7, ("eye", 0)), (hx - 0.2, hy + 0.7, ("eye", 0))]))
+    g.append(wing((cx - 1, cy + 2.5), False))
+    return render(g, 48, 36, QUESSA_PAL, ground=False)
 
 
 # ---------------------------------------------------------------------------------------------
-# Holtar: 36 x 30, facing right, head down and horns first; feet on the bottom row.
+# Holtar: 40 x 30, facing right, head down and horns first; feet on the bottom row.
 
 HOLTAR_PAL = {
     "fur": ["#ffd070", "#e0a03c", "#a86a24", "#6c4014"],
@@ -194,8 +201,8 @@ HOLTAR_PAL = {
 def holtar_pose(i):
     ph = 2 * math.pi * i / 4
     bob = [0.0, 1.0, 0.0, 1.0][i]
-    hip = (11.0, 13.0 + bob)
-    sh = (21.0, 15.0 + bob)
+    hip = (12.0, 13.0 + bob)
+    sh = (22.0, 15.0 + bob)
     g = []
     # Tail whipping behind.
     g.append(Group([Capsule((hip[0] - 3, hip[1] + 1), (hip[0] - 7, hip[1] + 4 + math.sin(ph) * 1.5), 0.8, "fur"),
@@ -222,17 +229,13 @@ def holtar_pose(i):
     g.append(leg((sh[0] + 1, sh[1] - 3), -35 * s, False, True))
     # Bull head lowered, horns curving forward.
     hx, hy = sh[0] + 6.5, sh[1] + 0.5
-    g.append(Group([Capsule((hx - 1, hy + 2.5), (hx + 4, hy + 6.0), 1.4, "horn"),
-                    Capsule((hx + 4, hy + 6.0), (hx + 8.5, hy + 5.0), 0.9, "horn")]))
+    g.append(Group([Capsule((hx - 1.5, hy + 2.5), (hx - 0.5, hy + 6.5), 1.3, "horn", True),
+                    Capsule((hx - 0.5, hy + 6.5), (hx + 3.0, hy + 8.5), 0.8, "horn", True)]))
     g.append(Group([Ellipse((hx, hy), 3.8, 3.3, -20, "fur"), Ellipse((hx + 3.2, hy - 1.8), 2.2, 1.8, -20, "fur")],
                    dots=[(hx + 1.2, hy + 1.0, ("eye", 0)), (hx + 1.8, hy + 1.0, ("ol", 0))]))
-    g.append(Group([Capsule((hx - 2, hy + 2.0), (hx + 2.5, hy + 4.0), 1.3, "horn"),
-                    Capsule((hx + 2.5, hy + 4.0), (hx + 7.0, hy + 3.0), 0.8, "horn")]))
-    # Dust kicked up behind the back hoof.
-    if i % 2 == 0:
-        g.append(Group([Capsule((3.0, 2.0), (3.0, 2.0), 1.3, ("horn", 2)), Capsule((1.2, 3.8), (1.2, 3.8), 0.8,
-                                                                                ("horn", 1))], outline=False))
-    return render(g, 36, 30, HOLTAR_PAL)
+    g.append(Group([Capsule((hx + 0.5, hy + 2.5), (hx + 2.5, hy + 5.5), 1.4, "horn"),
+                    Capsule((hx + 2.5, hy + 5.5), (hx + 6.5, hy + 6.5), 0.9, "horn")]))
+    return render(g, 40, 30, HOLTAR_PAL)
 
 
 # ---------------------------------------------------------------------------------------------
