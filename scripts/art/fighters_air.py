@@ -76,23 +76,23 @@ def brisel_pose(i):
     groups.append(Group([Capsule(pts[k], pts[k + 1], 1.3 - 0.14 * k, "scarf") for k in range(5)]))
     # Trident held overhead in both hands, tip at the top of the frame.
     sx = grip[0]
-    prongs = [Capsule((sx, 34.4), (sx, 38.8), 0.6, "metal"),
-              Capsule((sx - 2.3, 34.0), (sx - 2.6, 37.4), 0.55, "metal"),
-              Capsule((sx + 2.3, 34.0), (sx + 2.6, 37.4), 0.55, "metal"),
-              Capsule((sx - 2.4, 33.8), (sx + 2.4, 33.8), 0.6, "metal")]
-    groups.append(Group([Capsule((sx, 27.0), (sx, 33.8), 0.6, ("metal", 2))] + prongs))
+    prongs = [Capsule((sx, 33.4), (sx, 37.6), 0.6, "metal"),
+              Capsule((sx - 2.3, 33.0), (sx - 2.6, 36.4), 0.55, "metal"),
+              Capsule((sx + 2.3, 33.0), (sx + 2.6, 36.4), 0.55, "metal"),
+              Capsule((sx - 2.4, 32.8), (sx + 2.4, 32.8), 0.6, "metal")]
+    groups.append(Group([Capsule((sx, 27.0), (sx, 32.8), 0.6, ("metal", 2))] + prongs))
     # Back leg: trailing down, bending on the off beat.
     kb = (10.6 - 0.8 * c, 8.4)
-    fb = (10.2 - 2.2 * max(0.0, c), 3.4 + 1.8 * max(0.0, c))
+    fb = (10.2 - 2.2 * max(0.0, c), 4.4 + 1.8 * max(0.0, c))
     groups.append(Group([Capsule((11.0, 12.6), kb, 1.6, "suit", True), Capsule(kb, fb, 1.4, "suit", True),
                          Capsule(fb, add(fb, (-1.2, -1.0)), 1.1, ("skin", 3))]))
 
     def torso(t):
         return "scarf" if 0.08 <= t <= 0.22 else "suit"
-    groups.append(Group([Capsule(hip, shoulder, 2.7, torso)], outline=False))
+    groups.append(Group([Capsule(hip, shoulder, 3.2, torso)], outline=False))
     # Front leg: knee pulled up, then kicked down.
     kf = (13.8 + 1.2 * max(0.0, -c), 8.6 + 2.4 * max(0.0, -c))
-    ff = (14.0 + 0.8 * max(0.0, -c), 3.6 + 3.0 * max(0.0, -c))
+    ff = (14.0 + 0.8 * max(0.0, -c), 4.4 + 3.0 * max(0.0, -c))
     groups.append(Group([Capsule((13.0, 12.6), kf, 1.6, "suit"), Capsule(kf, ff, 1.4, "suit"),
                          Capsule(ff, add(ff, (1.2, -1.0)), 1.1, "skin")]))
 
@@ -101,16 +101,16 @@ def brisel_pose(i):
         if v < 0.8 and abs(u) < 2.6:
             return "skin"
         return "suit"
-    horns = [Capsule((10.0, 27.4), (8.4, 29.2), 0.9, "horn"), Capsule((8.4, 29.2), (8.2, 31.0), 0.5, "horn"),
-             Capsule((14.0, 27.4), (15.6, 29.2), 0.9, "horn"), Capsule((15.6, 29.2), (15.8, 31.0), 0.5, "horn")]
+    horns = [Capsule((9.6, 27.2), (6.6, 28.4), 1.1, "horn"), Capsule((6.6, 28.4), (5.0, 31.2), 0.7, "horn"),
+             Capsule((14.4, 27.2), (17.4, 28.4), 1.1, "horn"), Capsule((17.4, 28.4), (19.0, 31.2), 0.7, "horn")]
     groups.append(Group(horns))
     dots = [(10.6, 24.6, ("eye", 0)), (13.4, 24.6, ("eye", 0)), (11.0, 23.0, ("ol", 0)), (12.0, 22.6, ("ol", 0)),
             (13.0, 23.0, ("ol", 0))]
-    groups.append(Group([Ellipse(head, 3.4, 3.3, 0, face)], dots=dots))
+    groups.append(Group([Ellipse(head, 3.8, 3.5, 0, face)], dots=dots))
     # Arms straight up either side of the head, hands meeting on the shaft.
     for side, back in ((-1, True), (1, False)):
-        sh = (12.0 + 2.4 * side, 20.4)
-        el = (12.0 + 4.4 * side, 25.6)
+        sh = (12.0 + 2.8 * side, 20.6)
+        el = (12.0 + 5.4 * side, 24.6)
         groups.append(Group([Capsule(sh, el, 1.2, "skin", back), Capsule(el, add(grip, (1.0 * side, -0.4)), 1.1,
                                                                          "skin", back),
                              Ellipse(add(grip, (0.9 * side, -0.2)), 1.3, 1.2, 0, "skin", back)]))
