@@ -200,7 +200,9 @@ void JsonFieldReader::readAssetName(const char* name, std::string& value, const 
     auto n = j->get<std::string>();
     if (!n.empty() && exists && !exists(n)) {
         std::string w = where;
-        for (std::size_t at; (at = w.find('*')) != std::string::npos;) w.replace(at, 1, n);
+        // Searched on past each name put in, which may hold a '*' of its own.
+        for (std::size_t at = 0; (at = w.find('*', at)) != std::string::npos; at += n.size())
+            w.replace(at, 1, n);
         return fail(name, std::string("no ") + kind + " \"" + n + "\" " + w);
     }
     value = n;

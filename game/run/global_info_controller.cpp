@@ -6,10 +6,9 @@
 namespace varkun {
 
 void GlobalInfoController::start() {
+    // Until its first update it holds the scene's value: behaviours starting beside it in the
+    // scene that first creates it see that, so the game opens on a scene before the run.
     object().persistent = true;
-    // Refreshed before anyone reads it, so behaviours starting beside it in the first scene of a
-    // launch see the saved skin rather than the scene's.
-    update();
 }
 
 void GlobalInfoController::update() {

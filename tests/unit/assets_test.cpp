@@ -295,7 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
               "/objects/0/button/onPress/0/arg: \"Ping\" takes no argument: expected no \"arg\""},
         Fault{"TemplateButtonMethod", "templates/t.json",
               R"({"button": {"onPress": [{"object": "keeper", "method": "Nope"}]}})",
-              "/button/onPress/0/method: no method \"Nope\" on the behaviours of \"keeper\""}),
+              "/button/onPress/0/method: no method \"Nope\" on the behaviours of \"keeper\""},
+        // The message names the missing file from the name itself, which may hold a '*'.
+        Fault{"MissingClipWhoseNameHoldsAStar", "scenes/main.json",
+              R"({"objects": [{"name": "a", "sound": {"clip": "*"}}]})",
+              "/objects/0/sound/clip: no sound clip \"*\" (assets/sounds/*.sfx or .song)"}),
     caseName);
 
 TEST(NameFaults, AnimEventNamesTheObjectThatPlaysTheSet) {

@@ -131,9 +131,10 @@ vk::Collider withOffset(vk::Collider c, vk::Vec2 offset) {
     c.offset = offset;
     return c;
 }
-vk::Collider trigBox(vk::Vec2 size) {
+vk::Collider trigBox(vk::Vec2 size, vk::Vec2 offset = {}) {
     vk::Collider c;
     c.size = size;
+    c.offset = offset;
     c.trigger = true;
     return c;
 }
@@ -217,31 +218,16 @@ TEST_P(ColliderResize, ContactsFollowTheNewSize) {
     EXPECT_EQ(withTrigger(run(1)), rc.beginsBack) << "back to the first size";
 }
 
-vk::Collider sensorBox(vk::Vec2 size, vk::Vec2 offset = {}) {
-    vk::Collider c;
-    c.size = size;
-    c.offset = offset;
-    c.trigger = true;
-    return c;
-}
-vk::Collider sensorCircle(float radius) {
-    vk::Collider c;
-    c.shape = vk::ColliderShape::Circle;
-    c.radius = radius;
-    c.trigger = true;
-    return c;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Physics, ColliderResize,
-    ::testing::Values(
-        ResizeCase{"GrownBoxReaches", sensorBox({1, 1}), sensorBox({6, 1}), 0, 1, 0},
-        ResizeCase{"ShiftedBoxReaches", sensorBox({1, 1}), sensorBox({1, 1}, {-3, 0}), 0, 1, 0},
-        ResizeCase{"GrownCircleReaches", sensorCircle(0.5f), sensorCircle(3.0f), 0, 1, 0},
-        ResizeCase{"ShrunkBoxLetsGo", sensorBox({8, 1}), sensorBox({1, 1}), 1, 0, 1},
-        ResizeCase{"ShrunkCircleLetsGo", sensorCircle(3.0f), sensorCircle(0.5f), 1, 0, 1},
-        ResizeCase{"GrownTouchingBoxKeepsItsTouch", sensorBox({8, 1}), sensorBox({10, 1}), 1, 0, 0},
-        ResizeCase{"GrownTouchingCircleKeepsItsTouch", sensorCircle(3.0f), sensorCircle(4.0f), 1, 0, 0}),
+    ::testing::Values(ResizeCase{"GrownBoxReaches", trigBox({1, 1}), trigBox({6, 1}), 0, 1, 0},
+                      ResizeCase{"ShiftedBoxReaches", trigBox({1, 1}), trigBox({1, 1}, {-3, 0}), 0, 1, 0},
+                      ResizeCase{"GrownCircleReaches", trigCircle(0.5f), trigCircle(3.0f), 0, 1, 0},
+                      ResizeCase{"ShrunkBoxLetsGo", trigBox({8, 1}), trigBox({1, 1}), 1, 0, 1},
+                      ResizeCase{"ShrunkCircleLetsGo", trigCircle(3.0f), trigCircle(0.5f), 1, 0, 1},
+                      ResizeCase{"GrownTouchingBoxKeepsItsTouch", trigBox({8, 1}), trigBox({10, 1}), 1, 0, 0},
+                      ResizeCase{"GrownTouchingCircleKeepsItsTouch", trigCircle(3.0f), trigCircle(4.0f), 1, 0,
+                                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, AResizedRestingBodyStaysOnTheGroundWithoutASecondBegin) {
