@@ -73,12 +73,22 @@ def limb(j, angles, lengths):
     return pts
 
 
-def render(w, h, groups, ground=True, dy=0, name="?", centre_x=False):
+def fit(cv, ground, name):
+    """Crops a canvas centred across; standing figures on the bottom row, the rest centred up and
+    down as well."""
+    rs = [r for _, r in cv.px]
+    dy = 0
+    if not ground:
+        dy = int(round((min(rs) + max(rs)) / 2.0 - cv.M - (cv.h - 1) / 2.0))
+    return cv.crop(ground=ground, dy=dy, name=name, centre_x=True)
+
+
+def render(w, h, groups, ground=True, name="?"):
     cv = Canvas(w, h)
     for g in groups:
         cv.draw(g)
     cv.outline()
-    return cv.crop(ground=ground, dy=dy, name=name, centre_x=centre_x)
+    return fit(cv, ground, name)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -89,7 +99,7 @@ def render(w, h, groups, ground=True, dy=0, name="?", centre_x=False):
 def dravia_pose(throw, sway, name):
     """throw: 0 wind-up (fan held back over the head), 1 thrown (arm out to the left), 2 follow
     through, 3 glide with both fans spread."""
-    W, H = 32, 32
+    W, H = 34, 40
     hip = (17.0 + sway * 0.5, 12.0)
     shoulder = (16.5 + sway * 0.5, 20.5)
     head = (15.6 + sway * 0.4, 25.6)
@@ -145,20 +155,23 @@ def dravia_pose(throw, sway, name):
     front_fan = {0: 70, 1: 180, 2: 230, 3: 150}[throw]
     if throw != 1:  # on the throw her front hand is empty: the fan is flying
         groups.append(Group(fan_shape(pf[2], front_fan, 5.6)))
-    return render(W, H, groups, ground=False, name=name, centre_x=True)
+    return render(W, H, groups, ground=False, name=name)
 
 
 def fan_shape(pivot, deg, r, back=False):
     """An open folding fan: a half disc of paper on red ribs, its rivet at `pivot`, opening towards
     `deg` (0 = right, counter-clockwise)."""
+    ribs = [math.radians(a) for a in (-45, 0, 45)]
+
     def paper(u, v):
         d = math.hypot(u, v)
-        a = math.degrees(math.atan2(v, u))
-        if d < r * 0.34:
+        if d < r * 0.3:
             return ("rib", 1)
-        if abs(a % 30 - 15) < 3.2 or d > r * 0.86:
+        if d > r * 0.8:
             return ("rib", 0 if v > 0 else 1)
-        return ("fan", (0 if u < 0 and v > 0 else 1) + (1 if back else 0))
+        if any(abs(-math.sin(a) * u + math.cos(a) * v) < 0.5 for a in ribs):
+            return ("rib", 2)
+        return ("fan", (0 if v > 0 else 1) + (1 if back else 0))
     pts = [(0, 0)]
     for k in range(0, 13):
         a = math.radians(-80 + k * 160 / 12)
@@ -169,10 +182,10 @@ def fan_shape(pivot, deg, r, back=False):
 def fan_frames():
     out = []
     for k in range(4):
-        cv = Canvas(14, 14)
-        cv.draw(Group(fan_shape((7.0, 7.0), 90 * k + 20, 6.2)))
+        cv = Canvas(16, 16)
+        cv.draw(Group(fan_shape((8.0, 8.0), 90 * k + 20, 6.2)))
         cv.outline()
-        out.append(cv.crop(ground=False, name="fan", centre_x=True))
+        out.append(fit(cv, False, "fan"))
     return out
 
 
@@ -182,7 +195,7 @@ def fan_frames():
 
 
 def cadrum_pose(legs, arms, bob, name, lean=16, head_dy=0.0, brow=True):
-    W, H = 34, 34
+    W, H = 36, 36
     hip = (19.0, 11.0 + bob)
     t = math.radians(lean)
     U = (-math.sin(t), math.cos(t))
@@ -251,10 +264,10 @@ def cadrum_walk():
 def cadrum_grab():
     legs = ((24, -4), (-8, -20))
     return [
-        cadrum_pose(legs, ((95, 100), (80, 90)), 0, "CadrumGrab_0", lean=24),
-        cadrum_pose(legs, ((120, 150), (105, 140)), 0.5, "CadrumGrab_1", lean=14),
-        cadrum_pose(legs, ((125, 165), (110, 155)), 0.5, "CadrumGrab_2", lean=8),
-        cadrum_pose(legs, ((125, 168), (112, 158)), 0.0, "CadrumGrab_3", lean=4),
+        cadrum_pose(legs, ((88, 92), (78, 86)), 0, "CadrumGrab_0", lean=26),
+        cadrum_pose(legs, ((92, 120), (82, 112)), 0.5, "CadrumGrab_1", lean=18),
+        cadrum_pose(legs, ((96, 138), (86, 130)), 0.5, "CadrumGrab_2", lean=12),
+        cadrum_pose(legs, ((98, 142), (88, 134)), 0.0, "CadrumGrab_3", lean=10),
     ]
 
 
@@ -262,12 +275,12 @@ def cadrum_hold():
     legs = ((24, -4), (-8, -20))
     return [
         # blow: head forward and down, arms crushing in
-        cadrum_pose(legs, ((110, 150), (96, 140)), -0.5, "CadrumHold_0", lean=30, head_dy=-1.0),
-        cadrum_pose(legs, ((118, 160), (104, 150)), 0.0, "CadrumHold_1", lean=18),
-        cadrum_pose(legs, ((125, 165), (110, 155)), 0.5, "CadrumHold_2", lean=8),
-        cadrum_pose(legs, ((125, 165), (110, 155)), 0.5, "CadrumHold_3", lean=4),
+        cadrum_pose(legs, ((92, 128), (82, 120)), -0.5, "CadrumHold_0", lean=32, head_dy=-1.0),
+        cadrum_pose(legs, ((95, 136), (85, 128)), 0.0, "CadrumHold_1", lean=20),
+        cadrum_pose(legs, ((98, 142), (88, 134)), 0.5, "CadrumHold_2", lean=10),
+        cadrum_pose(legs, ((98, 142), (88, 134)), 0.5, "CadrumHold_3", lean=8),
         # rears back for the next blow
-        cadrum_pose(legs, ((130, 170), (116, 160)), 1.0, "CadrumHold_4", lean=-6, head_dy=0.6),
+        cadrum_pose(legs, ((102, 148), (92, 140)), 1.0, "CadrumHold_4", lean=-4, head_dy=0.6),
     ]
 
 
@@ -277,7 +290,7 @@ def cadrum_hold():
 
 
 def gundra_pose(legs, arms, bob, name, crouch=0.0, lean=8):
-    W, H = 36, 36
+    W, H = 38, 42
     hip = (18.0, 10.0 + bob - crouch)
     t = math.radians(lean)
     U = (-math.sin(t), math.cos(t))
@@ -347,8 +360,8 @@ def gundra_jump():
 
 
 def slab():
-    """One rock slab Gundra rides in on: 20 x 8, mossy on top, ragged below."""
-    w, h = 20, 8
+    """One rock slab Gundra rides in on: 22 x 11, mossy on top, ragged below."""
+    w, h = 22, 11
     cv = Canvas(w, h)
     shapes = [Poly((0, 0), 0, [(0.5, 7.5), (19.5, 7.5), (19.0, 4.0), (16.0, 1.0), (11.0, 0.2), (6.0, 1.4),
                                (1.4, 3.6)],
@@ -357,7 +370,7 @@ def slab():
     cv.draw(Group([Capsule((2.0, 7.2), (18.0, 7.2), 0.9, lambda t: ("moss", 0 if t < 0.5 else 1))],
                   outline=False))
     cv.outline()
-    rows = cv.crop(ground=False, name="gundraGround")
+    rows = fit(cv, False, "gundraGround")
     # cracks
     for (x, y) in [(6, 4), (7, 5), (13, 3), (13, 4), (14, 5)]:
         if rows[y][x] is not None and rows[y][x][0] == "rock":
@@ -378,7 +391,7 @@ WARN = {
 
 def warning(sign, arrow, lit, name):
     """sign: 'fan' or 'horns'; arrow: 'down' or 'left'; lit: 0 full, 1 dimmed."""
-    w, h = 24, 24
+    w, h = 28, 28
     cv = Canvas(w, h)
     c = (12.0, 13.0) if arrow == "down" else (13.0, 12.0)
     s = lit
@@ -400,13 +413,13 @@ def warning(sign, arrow, lit, name):
         tip = Poly((0.0, 12.0), 0, [(4.0, -5.5), (4.0, 5.5), (-0.2, 0.0)], lambda u, v: ("hot", s))
     cv.draw(Group([tip]))
     cv.outline()
-    return cv.crop(ground=False, name=name)
+    return fit(cv, False, name)
 
 
 # ---------------------------------------------------------------------------------------------
 
 
-def sheet(path, blurb, pivot, frames, pal):
+def sheet(path, blurb, frames):
     sw = SheetWriter(blurb + "\nDrawn by scripts/art/fighters_attack.py.")
     for name, rows, pv, p in frames:
         sw.directive(f"ppu 16\npivot {pv[0]} {pv[1]}\nrepeat off\n")
@@ -433,27 +446,26 @@ def main():
         dv.append((f"draviaSink_{i}", dravia_pose(throw, sway, f"draviaSink_{i}"), (0.5, 0.5), DRAVIA))
     for i, rows in enumerate(fan_frames()):
         dv.append((f"fan_{i}", rows, (0.5, 0.5), DRAVIA))
-    sheet("dravia.sheet", "Dravia: teal-kimono fan dancer sinking from above, and her spinning fan.", None, dv,
-          DRAVIA)
+    sheet("dravia.sheet", "Dravia: teal-kimono fan dancer sinking from above, and her spinning fan.", dv)
 
-    # Cadrum's centre is 0.75 above his soles (34 px tall: pivot 12/34 from the bottom).
-    cd = [(f"CadrumWalk_{i}", r, (0.5, 12 / 34), CADRUM) for i, r in enumerate(cadrum_walk())]
-    cd += [(f"CadrumGrab_{i}", r, (0.5, 12 / 34), CADRUM) for i, r in enumerate(cadrum_grab())]
-    cd += [(f"CadrumHold_{i}", r, (0.5, 12 / 34), CADRUM) for i, r in enumerate(cadrum_hold())]
-    sheet("cadrum.sheet", "Cadrum: hunched bald wrestler with a topknot and a purple belt.", None, cd, CADRUM)
+    # Cadrum's centre is 0.75 above his soles (36 px tall: pivot 12/36 from the bottom).
+    cd = [(f"CadrumWalk_{i}", r, (0.5, 12 / 36), CADRUM) for i, r in enumerate(cadrum_walk())]
+    cd += [(f"CadrumGrab_{i}", r, (0.5, 12 / 36), CADRUM) for i, r in enumerate(cadrum_grab())]
+    cd += [(f"CadrumHold_{i}", r, (0.5, 12 / 36), CADRUM) for i, r in enumerate(cadrum_hold())]
+    sheet("cadrum.sheet", "Cadrum: hunched bald wrestler with a topknot and a purple belt.", cd)
 
-    # Gundra's feet are 0.25 below its position (36 px tall: pivot 4/36); the slab's top is its
+    # Gundra's feet are 0.25 below its position (42 px tall: pivot 4/42); the slab's top is its
     # position + 0.25.
-    gd = [(f"gundraWalk_{i}", r, (0.5, 4 / 36), GUNDRA) for i, r in enumerate(gundra_walk())]
-    gd += [(f"gundraJump_{i}", r, (0.5, 4 / 36), GUNDRA) for i, r in enumerate(gundra_jump())]
+    gd = [(f"gundraWalk_{i}", r, (0.5, 4 / 42), GUNDRA) for i, r in enumerate(gundra_walk())]
+    gd += [(f"gundraJump_{i}", r, (0.5, 4 / 42), GUNDRA) for i, r in enumerate(gundra_jump())]
     gd.append(("gundraGround", slab(), (0.5, 0.5), ROCK))
-    sheet("gundra.sheet", "Gundra: squat horned ogre in bronze plates; the mossy slabs it rides.", None, gd, GUNDRA)
+    sheet("gundra.sheet", "Gundra: squat horned ogre in bronze plates; the mossy slabs it rides.", gd)
 
     mk = []
     for i in range(2):
         mk.append((f"incomingDravia_{i}", warning("fan", "down", i, f"incomingDravia_{i}"), (0.5, 0.5), WARN))
         mk.append((f"incomingGundra_{i}", warning("horns", "left", i, f"incomingGundra_{i}"), (0.5, 0.5), WARN))
-    sheet("markers_attack.sheet", "Warnings for Dravia (from above) and Gundra (from the right).", None, mk, WARN)
+    sheet("markers_attack.sheet", "Warnings for Dravia (from above) and Gundra (from the right).", mk)
 
     # Dravia's throwing cycle is 23 frames, like her behaviour's: four poses at 60 * 4 / 23 fps.
     write_anims("dravia", {"draviaSink": {"frames": [f"draviaSink_{i}" for i in range(4)], "fps": 240 / 23,
