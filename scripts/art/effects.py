@@ -39,17 +39,9 @@ def colour(pal, rows):
 
 def centred(cv, name):
     """Crops a canvas with the figure centred both ways (body parts turn about their middle)."""
-    rows = cv.crop(ground=False, centre_x=True, name=name)
-    rs = [r for r, row in enumerate(rows) if any(k is not None for k in row)]
-    if not rs:
-        return rows
-    shift = int(round((len(rows) - 1) / 2.0 - (rs[0] + rs[-1]) / 2.0))
-    h = len(rows)
-    out = [[None] * len(rows[0]) for _ in range(h)]
-    for r, row in enumerate(rows):
-        if 0 <= r + shift < h:
-            out[r + shift] = row
-    return out
+    rs = [r - cv.M for _, r in cv.px]
+    dy = int(round((min(rs) + max(rs)) / 2.0 - (cv.h - 1) / 2.0))
+    return cv.crop(ground=False, centre_x=True, dy=dy, name=name)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -178,14 +170,11 @@ def part_sword():
             Group([Capsule((4.5, 5.3), (6.5, 7.3), 0.4, ("meat", 1))], outline=False)]
 
 
-def part_ribs():
-    ribs = []
-    for i in range(3):
-        y = 5.5 + i * 2.2
-        ribs.append(Capsule((5.0, y + 0.6), (11.0, y - 0.2), 0.55, "bone"))
-    spine = Capsule((4.6, 4.6), (4.8, 11.6), 0.9, "bone")
-    meat = Group([Ellipse((8.4, 8.0), 3.2, 3.6, 0, ("meat", 2))], outline=False)
-    return [Group([Capsule((5.6, 4.6), (10.8, 11.0), 2.9, "suit")]), meat, Group(ribs + [spine])]
+def part_hips():
+    def belt(u, v):
+        return "belt" if v > 1.0 else "suit"
+    return [Group([Ellipse((8.0, 8.4), 4.6, 3.0, 0, belt)]), Group([Capsule((6.0, 11.4), (10.0, 11.4), 0.7, "belt")]),
+            stump((5.8, 5.8), 1.6, 90), stump((10.2, 5.8), 1.6, 90)]
 
 
 PARTS = [
@@ -198,14 +187,14 @@ PARTS = [
     ("a hand", part_hand),
     ("a foot in its tabi", part_foot),
     ("the sword", part_sword),
-    ("a piece of the chest: suit, ribs and meat", part_ribs),
+    ("the hips in their belt, both legs torn off", part_hips),
 ]
 
 
 def body_parts():
     out = []
     for i, (what, fn) in enumerate(PARTS):
-        cv = Canvas(16, 16)
+        cv = Canvas(18, 18)
         for g in fn():
             cv.draw(g)
         cv.outline()
