@@ -20,7 +20,7 @@ using testing_support::eventsMatching;
 
 // The run scene, in its title state: the character stands at (-12, -9).
 struct Juego : RunWorld {
-    explicit Juego(int skin = 0) : RunWorld("juego", 7, {gameAssets()}) {
+    explicit Juego(int skin = 0) : RunWorld("juego", 7, fixtureRoot()) {
         store->set("skinSaved", skin);
         frames(2);
         takeTrace();
@@ -99,12 +99,12 @@ TEST(MatePickup, ThePickupSoundsAreAllDrawn) {
 TEST(MatePickup, OnlyTheCharacterPicksItUp) {
     Juego w;
     vk::Object& m = w.place(0.0f, -9.0f);
-    w.game->instantiate("gota", {0.0f, -9.0f, 0.0f}, 0.0f);  // a falling drop passing through it
+    w.game->instantiate("probe", {0.0f, -9.0f, 0.0f}, 0.0f);  // something else passing through it
     w.frames(3);
     const auto trace = w.takeTrace();
-    ASSERT_FALSE(eventsMatching(trace, {{"ev", "contact"}, {"a", "mate"}, {"b", "gota"}}).empty() &&
-                 eventsMatching(trace, {{"ev", "contact"}, {"a", "gota"}, {"b", "mate"}}).empty())
-        << "the drop never met it";
+    ASSERT_FALSE(eventsMatching(trace, {{"ev", "contact"}, {"a", "mate"}, {"b", "probe"}}).empty() &&
+                 eventsMatching(trace, {{"ev", "contact"}, {"a", "probe"}, {"b", "mate"}}).empty())
+        << "the probe never met it";
     EXPECT_TRUE(m.sprite->visible());
     EXPECT_EQ(w.varkun().intMates, 0);
     EXPECT_EQ(w.matesBar(), "0");
