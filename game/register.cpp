@@ -1,5 +1,6 @@
 #include "game/register.hpp"
 
+#include "game/audio/register_audio.hpp"
 #include "game/hazards/register_hazards.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/run/register_run.hpp"
@@ -11,6 +12,7 @@ void registerGameBehaviours(vk::BehaviourRegistry& registry) {
     registerRunBehaviours(registry);
     registerHazardBehaviours(registry);
     registerMenuBehaviours(registry);
+    registerAudioBehaviours(registry);
 }
 
 }  // namespace varkun
