@@ -190,6 +190,11 @@ bool parseAnimSet(const std::string& text, const std::string& name, const std::s
         return false;
     }
     for (const auto& [stateName, j] : states->items()) {
+        // An empty name is how a scene says "no state": a state cannot be called that.
+        if (stateName.empty()) {
+            r.fail("/states/", "expected a state name that is not empty");
+            continue;
+        }
         AnimState s;
         r.readState(j, "/states/" + token(stateName), s);
         out.states[stateName] = std::move(s);

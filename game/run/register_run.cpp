@@ -6,6 +6,12 @@ void registerRunBehaviours(vk::BehaviourRegistry& registry) {
     registerVarkunController(registry);
     registerGlobalInfoController(registry);
     registerChaseY(registry);
+
+    registerGameController(registry);
+    registerHUDController(registry);
+    registerBajar(registry);
+    registerHuDStartScript(registry);
+    registerMatesIconController(registry);
 }
 
 }  // namespace varkun

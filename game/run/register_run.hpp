@@ -14,4 +14,11 @@ void registerVarkunController(vk::BehaviourRegistry& registry);
 void registerGlobalInfoController(vk::BehaviourRegistry& registry);
 void registerChaseY(vk::BehaviourRegistry& registry);
 
+// Scene flow, background and HUD.
+void registerGameController(vk::BehaviourRegistry& registry);
+void registerHUDController(vk::BehaviourRegistry& registry);
+void registerBajar(vk::BehaviourRegistry& registry);
+void registerHuDStartScript(vk::BehaviourRegistry& registry);
+void registerMatesIconController(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun

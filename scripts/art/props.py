@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the small pictures: ground and sky (scenery.sheet), blood, drops, body parts and the
-pookaroo cameo (effects.sheet), and the ENDRAZE banner (banner.sheet).
+"""Draws the small pictures: ground and sky (scenery.sheet) and the ENDRAZE banner (banner.sheet).
+The gore and the cameo are drawn by effects.py.
 
 Run:  python3 scripts/art/props.py
 """
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixels import Canvas, Capsule, Ellipse, Group, SheetWriter  # noqa: E402
+from pixels import SheetWriter  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -84,127 +83,6 @@ def sky():
         g.append(["#%02x%02x%02x" % c])
     steps = [g[min(n - 1, (y // 4) * 4 + 2)][0] for y in range(n)]
     return [[c] for c in steps]
-
-
-# ---------------------------------------------------------------------------------------------
-# Effects
-
-BLOOD = ["#ff5050", "#d01c28", "#8c0c18", "#52060e"]
-
-
-def canvas_rows(cv, w, h, pal, ground=False):
-    rows = cv.crop(ground=ground, name="prop")
-    return [[None if k is None else pal[k[0]][min(k[1], len(pal[k[0]]) - 1)] for k in row] for row in rows]
-
-
-def blood_frames():
-    frames = []
-    pal = {"b": BLOOD, "ol": [BLOOD[3]]}
-    specs = [
-        # (centre radius, droplets: angle, distance, radius)
-        (2.2, [(30, 3.2, 0.9), (150, 3.0, 0.8), (260, 3.0, 0.9)]),
-        (2.8, [(20, 4.4, 1.1), (95, 4.0, 1.0), (160, 4.5, 1.2), (230, 4.2, 0.9), (320, 4.0, 1.0)]),
-        (2.0, [(10, 5.2, 1.2), (70, 5.0, 0.9), (130, 5.3, 1.1), (200, 5.0, 1.2), (260, 4.8, 1.0),
-               (320, 5.2, 0.9)]),
-        (0.0, [(35, 5.4, 0.8), (110, 5.6, 0.7), (190, 5.4, 0.8), (280, 5.2, 0.7), (340, 5.6, 0.6)]),
-    ]
-    for core, drops in specs:
-        cv = Canvas(12, 12)
-        shapes = []
-        c = (6.0, 6.0)
-        if core > 0:
-            shapes.append(Ellipse(c, core, core * 0.9, 0, "b"))
-        for ang, dist, r in drops:
-            a = math.radians(ang)
-            p = (c[0] + math.cos(a) * dist, c[1] + math.sin(a) * dist)
-            q = (c[0] + math.cos(a) * dist * 0.55, c[1] + math.sin(a) * dist * 0.55)
-            shapes.append(Capsule(q, p, r, "b") if core > 0 else Ellipse(p, r + 0.3, r + 0.3, 0, "b"))
-        cv.draw(Group(shapes, outline=False))
-        cv.outline()
-        frames.append(canvas_rows(cv, 12, 12, pal))
-    return frames
-
-
-def gota():
-    b = BLOOD
-    return [
-        [None, b[3], None],
-        [b[3], b[0], b[3]],
-        [b[3], b[1], b[2]],
-        [None, b[3], None],
-    ]
-
-
-def body_parts():
-    pal = {
-        "skin": ["#ffdcb4", "#f2b48a", "#c47e5a", "#8e5640"],
-        "cloth": ["#6a6e80", "#4a4e5e", "#33363f", "#22242a"],
-        "meat": BLOOD,
-        "bone": ["#ffffff", "#eee6d2", "#c8bc9c", "#8e8468"],
-        "ol": ["#2a0a10"],
-    }
-    parts = []
-    # 0: a hand with a bit of sleeve
-    g = [Capsule((1.8, 3.0), (4.2, 4.6), 1.3, "cloth"), Ellipse((5.4, 5.2), 1.6, 1.5, 0, "skin"),
-         Capsule((5.6, 6.0), (6.6, 6.8), 0.6, "skin")]
-    parts.append(([Group(g)], [Group([Ellipse((1.6, 2.8), 1.0, 1.0, 0, ("meat", 1))], outline=False)]))
-    # 1: a foot in its tabi
-    g = [Capsule((2.5, 6.0), (2.8, 3.2), 1.3, "cloth"), Capsule((2.8, 2.4), (5.8, 2.2), 1.3, ("cloth", 2))]
-    parts.append(([Group(g)], [Group([Ellipse((2.5, 6.4), 1.1, 0.8, 0, ("meat", 0))], outline=False)]))
-    # 2: a chunk of meat with a bone end
-    g = [Ellipse((3.6, 3.8), 2.8, 2.3, 20, "meat"), Capsule((5.2, 5.0), (6.6, 6.4), 0.8, "bone"),
-         Ellipse((6.8, 6.6), 1.0, 1.0, 0, "bone")]
-    parts.append(([Group(g)], []))
-    # 3: a bone
-    g = [Capsule((2.0, 2.0), (6.0, 6.0), 0.7, "bone"), Ellipse((1.4, 2.6), 0.9, 0.9, 0, "bone"),
-         Ellipse((2.6, 1.4), 0.9, 0.9, 0, "bone"), Ellipse((5.4, 6.6), 0.9, 0.9, 0, "bone"),
-         Ellipse((6.6, 5.4), 0.9, 0.9, 0, "bone")]
-    parts.append(([Group(g)], []))
-    out = []
-    for groups, extras in parts:
-        cv = Canvas(8, 8)
-        for gr in groups + extras:
-            cv.draw(gr)
-        cv.outline()
-        rows = cv.crop(ground=False, name="bodyPart")
-        out.append([[None if k is None else pal[k[0]][min(k[1], len(pal[k[0]]) - 1)] for k in row] for row in rows])
-    return out
-
-
-def pookaroo():
-    """A goofy big-eared critter head popping up, all teeth and surprise."""
-    pal = {
-        "fur": ["#ffc87a", "#e89a48", "#b86a2a", "#7c4418"],
-        "inner": ["#ffb4c8", "#f07a9c", "#c04a70", "#8a2a4a"],
-        "eye": ["#ffffff"], "pupil": ["#1a1020"], "mouth": ["#5a1020"], "tooth": ["#ffffff"],
-        "nose": ["#4a2030", "#3a1424", "#2a0c18", "#1a0810"],
-        "ol": ["#2a1408"],
-    }
-    cv = Canvas(24, 24)
-    ears = Group([Ellipse((6.0, 17.5), 2.6, 5.6, 18, "fur"), Ellipse((18.0, 17.5), 2.6, 5.6, -18, "fur")])
-    inner = Group([Ellipse((6.2, 17.8), 1.2, 3.8, 18, ("inner", 1)), Ellipse((17.8, 17.8), 1.2, 3.8, -18,
-                                                                             ("inner", 1))], outline=False)
-
-    def head_mat(u, v):
-        if v < -2.2 and abs(u) < 3.6:
-            return ("fur", 0) if v < -4.5 else "fur"
-        return "fur"
-    head = Group([Ellipse((12.0, 8.2), 8.4, 7.2, 0, head_mat)])
-    eyes = Group([Ellipse((8.6, 10.4), 2.3, 2.7, 0, ("eye", 0)), Ellipse((15.4, 10.4), 2.3, 2.7, 0, ("eye", 0))])
-    pupils = Group([Ellipse((9.2, 10.0), 0.9, 1.2, 0, ("pupil", 0)), Ellipse((14.8, 10.0), 0.9, 1.2, 0,
-                                                                             ("pupil", 0))], outline=False)
-    nose = Group([Ellipse((12.0, 7.4), 1.5, 1.0, 0, "nose")], outline=False)
-
-    def mouth_mat(u, v):
-        if v > 0.9 and abs(u) < 2.2 and int(u + 10) % 2 == 0:
-            return ("tooth", 0)
-        return ("mouth", 0)
-    mouth = Group([Ellipse((12.0, 3.6), 3.4, 1.9, 0, mouth_mat)])
-    for gr in (ears, inner, head, eyes, pupils, nose, mouth):
-        cv.draw(gr, scale=0.78, about=(12.0, 0.0))
-    cv.outline()
-    rows = cv.crop(ground=True, name="pookaroo")
-    return [[None if k is None else pal[k[0]][min(k[1], len(pal[k[0]]) - 1)] for k in row] for row in rows]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -284,18 +162,6 @@ def main():
     sw.frame("ground", ground(), "16 x 16, tiles sideways; the walkable line is the grass top")
     sw.frame("sky", sky(), "stretched over the whole view: deep blue above, pale at the horizon")
     with open(os.path.join(sp, "scenery.sheet"), "w") as f:
-        f.write(sw.text())
-
-    sw = SheetWriter("Effects: blood splash, drops, body parts and the pookaroo cameo.\n"
-                     "Drawn by scripts/art/props.py.")
-    sw.directive("ppu 16\npivot 0.5 0.5\nrepeat off\n")
-    for i, fr in enumerate(blood_frames()):
-        sw.frame(f"blood_{i}", fr)
-    sw.frame("gota", gota())
-    for i, fr in enumerate(body_parts()):
-        sw.frame(f"bodyPart_{i}", fr)
-    sw.frame("pookaroo", pookaroo())
-    with open(os.path.join(sp, "effects.sheet"), "w") as f:
         f.write(sw.text())
 
     sw = SheetWriter("The finishing-move banner.\nDrawn by scripts/art/props.py.")

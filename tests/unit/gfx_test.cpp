@@ -670,6 +670,7 @@ TEST(AnimSetFile, EachErrorNamesItsJsonPointer) {
     const Case cases[] = {
         {"not json", "{\"states\": ", "line 1", "malformed JSON"},
         {"no states", "{}", "", "states"},
+        {"a state with no name", R"({"states": {"": {"frames": ["x"]}}})", "/states/", "not empty"},
         {"unknown top key", R"({"states": {"A": {"frames": ["x"]}}, "speed": 2})", "/speed", "unknown key"},
         {"unknown state key", R"({"states": {"A": {"frames": ["x"], "loops": true}}})", "/states/A/loops",
          "unknown key"},

@@ -1,0 +1,60 @@
+#include "game/hazards/bodypart_controller.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/gfx/sprite.hpp"
+#include "engine/physics/body.hpp"
+
+namespace varkun {
+
+namespace {
+constexpr std::int32_t kSolidFrame = 60;
+}
+
+void bodypartController::fields(vk::FieldVisitor& v) {
+    v("spr1", spr1);
+    v("spr2", spr2);
+    v("spr3", spr3);
+    v("spr4", spr4);
+    v("spr5", spr5);
+    v("spr6", spr6);
+    v("spr7", spr7);
+    v("spr8", spr8);
+    v("spr9", spr9);
+    v("spr10", spr10);
+    v("randon", randon);
+    v("fliper", fliper);
+    v("esprait", esprait);
+    v("cont", cont);
+}
+
+void bodypartController::start() {
+    randon = static_cast<float>(random().range(0, 90)) * 0.25f;
+    fliper = static_cast<float>(random().range(0, 900) - 400);
+    if (vk::Body* b = body()) b->addForce({fliper, randon * 50.0f + 1200.0f});
+    esprait = random().range(1, 11);
+    const vk::SpriteRef* const pictures[] = {&spr1, &spr2, &spr3, &spr4, &spr5,
+                                             &spr6, &spr7, &spr8, &spr9, &spr10};
+    if (vk::Sprite* s = sprite()) s->setPicture(pictures[esprait - 1]->name);
+}
+
+void bodypartController::update() {
+    ++cont;
+    if (cont == kSolidFrame) {
+        setColliderEnabled(vk::ColliderShape::Circle, true);
+        setColliderEnabled(vk::ColliderShape::Box, true);
+    }
+}
+
+}  // namespace varkun
+
+// Registration: the name templates use; it has no callable methods.
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerBodypartController(vk::BehaviourRegistry& registry) {
+    registry.add<bodypartController>("bodypartController");
+}
+
+}  // namespace varkun

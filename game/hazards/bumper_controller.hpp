@@ -1,0 +1,17 @@
+#pragma once
+// The bouncer: scrolls like a platform; passing through it gives the character one more jump.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class bumpercontroller : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,17 @@
+#pragma once
+// Dravia's thrown fan: flies left faster than the world, spent on its first touch.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class fanController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+};
+
+}  // namespace varkun

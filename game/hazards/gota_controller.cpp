@@ -1,0 +1,53 @@
+#include "game/hazards/gota_controller.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/gfx/sprite.hpp"
+#include "engine/physics/body.hpp"
+
+namespace varkun {
+
+namespace {
+constexpr float kGroundTop = -10.0f;
+}
+
+void gotacontroller::fields(vk::FieldVisitor& v) {
+    v("fliper", fliper);
+    v("xdd", xdd);
+    v("randon", randon);
+    v("ultimo", ultimo);
+}
+
+void gotacontroller::start() {
+    fliper = static_cast<float>(random().range(0, 900) - 300);
+    xdd = static_cast<float>(random().range(1, 100)) / 100.0f;
+    // A nudge sideways so the drops of one hit don't start on one point.
+    setPosition(x() + xdd, y());
+    randon = random().range(0, 9) / 4;
+    if (vk::Body* b = body()) b->addForce({fliper, static_cast<float>(randon * 50 + 1200)});
+    if (fliper < 0.0f) {
+        if (vk::Sprite* s = sprite()) s->flipX = true;
+    }
+    ultimo = static_cast<float>(random().range(1, 100));
+}
+
+void gotacontroller::update() {
+    const float floor = kGroundTop - ultimo / 100.0f;
+    if (y() <= floor) {
+        setPosition(x(), floor);
+        if (vk::Body* b = body()) b->setVelocity({0.0f, 0.0f});
+    }
+}
+
+}  // namespace varkun
+
+// Registration: the name templates use; it has no callable methods.
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerGotacontroller(vk::BehaviourRegistry& registry) {
+    registry.add<gotacontroller>("gotacontroller");
+}
+
+}  // namespace varkun

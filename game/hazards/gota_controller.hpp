@@ -1,0 +1,23 @@
+#pragma once
+// A blood drop: flung up at random, it falls and comes to rest on a floor line of its own, a
+// little below the ground's top, so the drops of one hit don't all lie on one row.
+#include <cstdint>
+
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class gotacontroller : public vk::Behaviour {
+public:
+    void fields(vk::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+private:
+    float fliper = 0.0f;      // horizontal push, -300 to 599; also the facing
+    float xdd = 0.0f;         // horizontal nudge at creation, 0.01 to 0.99
+    std::int32_t randon = 0;  // 0, 1 or 2: the step of the upward push
+    float ultimo = 0.0f;      // depth of the floor line, in hundredths below the ground's top
+};
+
+}  // namespace varkun

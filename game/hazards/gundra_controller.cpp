@@ -1,0 +1,79 @@
+#include "game/hazards/gundra_controller.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/gfx/animator.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/contact.hpp"
+#include "engine/sound/sound_source.hpp"
+#include "game/run/run_rules.hpp"
+#include "game/run/varkun_controller.hpp"
+
+namespace varkun {
+
+namespace {
+constexpr float kLeapBelowX = -7.0f;
+constexpr float kLeapGravity = 7.0f;
+constexpr vk::Vec2 kRecoil{-400.0f, 2400.0f};  // thrown up and back off the character
+}  // namespace
+
+void gundraController::fields(vk::FieldVisitor& v) {
+    v("varkun", varkun);
+    v("fan1", fan1);
+    v("fan2", fan2);
+    v("fan3", fan3);
+    v("fan4", fan4);
+    v("fan5", fan5);
+    v("fan6", fan6);
+    v("fan7", fan7);
+    v("randomxd", randomxd);
+    v("sound", sound);
+}
+
+void gundraController::start() {
+    varkun = run::findVarkun(*this);
+}
+
+void gundraController::update() {
+    if (run::beyondRemovalLimits(x(), y())) destroy();
+    if (!run::worldStandsStill(*this, varkun)) setPosition(x() - run::kScrollStep, y());
+    setRotation(0.0f);
+    if (x() >= kLeapBelowX) return;
+
+    // Repeated every frame from here on; the leap state keeps running.
+    if (auto* a = animator()) a->play("gundraanimjump");
+    if (auto* b = body()) b->gravityScale = kLeapGravity;
+    if (!sound) {
+        randomxd = random().range(1, 8);
+        const vk::ClipRef* cries[7] = {&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7};
+        // The field `sound` hides the source of the same name.
+        if (auto* s = Behaviour::sound()) {
+            s->clip = *cries[randomxd - 1];
+            s->play();
+        }
+        sound = true;
+    }
+}
+
+// Spent on the first touch; a held character is not killed by it.
+void gundraController::onTriggerEnter(const vk::Contact& c) {
+    if (c.otherTag != "varkun") return;
+    if (auto* b = body()) b->addForce(kRecoil);
+    setColliderEnabled(vk::ColliderShape::Box, false);
+    const VarkunController* v = run::varkunOf(*this, varkun);
+    if (v && v->grabbed) return;
+    run::killOnTouch(*this, c);
+}
+
+}  // namespace varkun
+
+// Registration: the name templates use; it has no callable methods.
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerGundraController(vk::BehaviourRegistry& registry) {
+    registry.add<gundraController>("gundraController");
+}
+
+}  // namespace varkun

@@ -1,0 +1,24 @@
+#pragma once
+// Holtar charges from behind the character, towards the right; its hit also turns the character.
+#include <cstdint>
+
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class holtarController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+
+    std::int32_t framesLived() const { return cont; }
+
+private:
+    std::int32_t cont = 0;
+};
+
+}  // namespace varkun

@@ -1,0 +1,20 @@
+#include "game/hazards/incoming_pelzar.hpp"
+
+namespace varkun {
+
+void IncomingPelzar::fire(float x, float /*y*/) {
+    place(Prefab, x - 33.0f, 13.0f);
+}
+
+}  // namespace varkun
+
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerIncomingPelzar(vk::BehaviourRegistry& registry) {
+    registry.add<IncomingPelzar>("IncomingPelzar");
+}
+
+}  // namespace varkun

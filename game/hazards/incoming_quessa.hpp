@@ -1,0 +1,13 @@
+#pragma once
+// Warns of Quessa. It is made at a fixed height, whatever the marker's; its template brings it in
+// from the right.
+#include "game/hazards/incoming_marker.hpp"
+
+namespace varkun {
+
+class IncomingQuessa : public IncomingMarker {
+protected:
+    void fire(float x, float y) override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,24 @@
+#pragma once
+// The collectible: looks like the selected skin's treat, scrolls with the world, and counts for the
+// run every time the character enters it.
+#include <cstdint>
+
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class mateController : public vk::Behaviour {
+public:
+    vk::ClipRef coin1, coin2, coin3;
+    vk::ObjectRef varkun;
+    vk::TextRef matesBar;
+    vk::ObjectRef GlobalInfo;
+    std::int32_t randomxd = 0;
+
+    void fields(vk::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+};
+
+}  // namespace varkun

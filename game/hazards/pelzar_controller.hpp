@@ -1,0 +1,17 @@
+#pragma once
+// Pelzar drops straight down onto the character; once below the ground line it can no longer hit.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class pelzarController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,16 @@
+#pragma once
+// A platform the character can drop back through: its solid box is off while it drops.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class PlataformExtraBigController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,16 @@
+#pragma once
+// A plain platform: scrolls left with the world and leaves far off the left edge.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class platformController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,70 @@
+#include "game/hazards/quessa_controller.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/contact.hpp"
+#include "engine/sound/sound_source.hpp"
+#include "game/run/run_rules.hpp"
+#include "game/run/varkun_controller.hpp"
+
+namespace varkun {
+
+namespace {
+constexpr float kPush = -1000.0f;
+constexpr std::int32_t kCallFrame = 20;
+
+bool held(const VarkunController* v) {
+    return v != nullptr && v->grabbed;
+}
+}  // namespace
+
+void quessaController::fields(vk::FieldVisitor& v) {
+    v("varkun", varkun);
+    v("fan1", fan1);
+    v("fan2", fan2);
+    v("fan3", fan3);
+    v("fan4", fan4);
+    v("fan5", fan5);
+    v("randomxd", randomxd);
+    v("cont", cont);
+}
+
+void quessaController::start() {
+    varkun = run::findVarkun(*this);
+}
+
+void quessaController::update() {
+    if (auto* b = body()) b->addForce({kPush * deltaTime(), 0.0f});
+    setRotation(0.0f);
+    if (++cont == kCallFrame) drawCall();
+}
+
+void quessaController::drawCall() {
+    randomxd = random().range(1, 6);
+    const vk::ClipRef* calls[5] = {&fan1, &fan2, &fan3, &fan4, &fan5};
+    if (auto* s = sound()) {
+        s->clip = *calls[randomxd - 1];
+        s->play();
+    }
+}
+
+void quessaController::onTriggerEnter(const vk::Contact& c) {
+    // Gone at the end of the frame; the checks below still run.
+    if (c.otherTag == "Destroyer") destroy();
+    if (c.otherTag != "varkun") return;
+    setColliderEnabled(vk::ColliderShape::Box, false);
+    if (!held(run::varkunOf(*this, varkun))) sendMessage(varkun, "DieAlarm");
+}
+
+}  // namespace varkun
+
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerQuessaController(vk::BehaviourRegistry& registry) {
+    registry.add<quessaController>("quessaController");
+}
+
+}  // namespace varkun

@@ -1,0 +1,17 @@
+#pragma once
+// The flying fighter that comes in from the right at one of the six heights.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class wototoController : public vk::Behaviour {
+public:
+    vk::ObjectRef varkun;  // looked up at start
+
+    void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const vk::Contact& c) override;
+};
+
+}  // namespace varkun

@@ -1,0 +1,30 @@
+#include "game/hazards/wototo_spawner.hpp"
+
+#include "engine/core/random.hpp"
+
+namespace varkun {
+
+namespace {
+constexpr float kEvery = 2.0f;
+constexpr float kEnterX = 20.0f;
+constexpr float kLowest = -15.0f, kHighest = 10.0f;
+}  // namespace
+
+void wototoSpawner::update() {
+    if (timer < kEvery) return;
+    timer = 0.0f;
+    instantiate(wototoPrefab, {kEnterX, random().range(kLowest, kHighest), 0.0f}, 0.0f);
+}
+
+}  // namespace varkun
+
+#include "engine/core/registry.hpp"
+#include "game/hazards/register_hazards.hpp"
+
+namespace varkun {
+
+void registerWototoSpawner(vk::BehaviourRegistry& r) {
+    r.add<wototoSpawner>("wototoSpawner");
+}
+
+}  // namespace varkun
