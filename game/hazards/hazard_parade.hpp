@@ -1,7 +1,8 @@
 #pragma once
 // A level-design aid for the "hazards" scene: once the run starts, brings each fighter in turn at
 // the director's fixed place for it, with a breather of platforms, a bouncer and collectibles in
-// between, so each one can be seen coming and played against. Loops until the character is out.
+// between, so each one can be seen coming and played against. Loops until the character is out;
+// a scene may set "fighter" (0 Pelzar … 7 Cadrum) to begin with another one.
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"

@@ -6,16 +6,8 @@ namespace {
 constexpr float kEntryY = 13.0f;  // just above the top of the view
 }
 
-void IncomingDravia::fields(vk::FieldVisitor& v) {
-    v("cont", cont);
-    v("Prefab", Prefab);
-    v("timer", timer);
-}
-
-void IncomingDravia::update() {
-    if (++cont != timer) return;
-    instantiate(Prefab, {x(), kEntryY, 0.0f}, 0.0f);
-    destroy();
+void IncomingDravia::fire(float x, float) {
+    place(Prefab, x, kEntryY);
 }
 
 }  // namespace varkun

@@ -1,21 +1,12 @@
 #pragma once
-// Dravia's warning: waits its delay, then lets Dravia in from above, over where it stands.
-#include <cstdint>
-
-#include "engine/core/behaviour.hpp"
+// Warns of Dravia, who sinks from above: she is made over the marker, just above the view.
+#include "game/hazards/incoming_marker.hpp"
 
 namespace varkun {
 
-class IncomingDravia : public vk::Behaviour {
-public:
-    vk::TemplateRef Prefab;  // the fighter it lets in
-    std::int32_t timer = 0;  // frames of warning; 0 or less never fires
-
-    void fields(vk::FieldVisitor& v) override;
-    void update() override;
-
-private:
-    std::int32_t cont = 0;  // frames waited
+class IncomingDravia : public IncomingMarker {
+protected:
+    void fire(float x, float y) override;
 };
 
 }  // namespace varkun

@@ -10,18 +10,14 @@ constexpr float kGroundX[3] = {24.0f, 22.8f, 25.2f};
 }  // namespace
 
 void IncomingGundra::fields(vk::FieldVisitor& v) {
-    v("cont", cont);
-    v("Prefab", Prefab);
-    v("timer", timer);
+    IncomingMarker::fields(v);
     v("groundPrefab", groundPrefab);
 }
 
-void IncomingGundra::update() {
-    if (++cont != timer) return;
-    const float height = y();
-    instantiate(Prefab, {kEntryX, height, 0.0f}, 0.0f);
-    for (float gx : kGroundX) instantiate(groundPrefab, {gx, height - kGroundBelow, 0.0f}, 0.0f);
-    destroy();
+// Gundra first, then the pieces under it.
+void IncomingGundra::fire(float, float y) {
+    place(Prefab, kEntryX, y);
+    for (float gx : kGroundX) place(groundPrefab, gx, y - kGroundBelow);
 }
 
 }  // namespace varkun

@@ -10,6 +10,7 @@
 
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
+#include "game/hazards/incoming_marker.hpp"
 #include "game/run/varkun_controller.hpp"
 #include "tests/behaviours/run_world.hpp"
 
@@ -101,9 +102,9 @@ bool jumpAsGundraLeaps(StartedRun& w) {
     return g && g->position().x < -6.2f && w.varkun().varkunState == VarkunState::running;
 }
 
-class FighterRuns : public ::testing::TestWithParam<FighterRun> {};
+class AttackerRuns : public ::testing::TestWithParam<FighterRun> {};
 
-TEST_P(FighterRuns, HitsTheIdleCharacterAndMissesTheRightAnswer) {
+TEST_P(AttackerRuns, HitsTheIdleCharacterAndMissesTheRightAnswer) {
     const FighterRun& c = GetParam();
     StartedRun w;
     w.place(c.templ, c.at);
@@ -122,7 +123,7 @@ TEST_P(FighterRuns, HitsTheIdleCharacterAndMissesTheRightAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Attackers, FighterRuns,
+    Attackers, AttackerRuns,
     ::testing::Values(
         FighterRun{"DraviaIdle", "incomingDravia", kDraviaPosition, "fan", nullptr, true},
         FighterRun{"DraviaJumped", "incomingDravia", kDraviaPosition, "fan", jumpTheLowFan, false},
@@ -349,9 +350,9 @@ struct LimitCase {
     bool removed;
 };
 
-class Removal : public ::testing::TestWithParam<LimitCase> {};
+class AttackerRemoval : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(Removal, StrictAndEvenWhileTheWorldStandsStill) {
+TEST_P(AttackerRemoval, StrictAndEvenWhileTheWorldStandsStill) {
     const LimitCase& c = GetParam();
     StartedRun w;
     w.send("DieAlarm");
@@ -362,7 +363,7 @@ TEST_P(Removal, StrictAndEvenWhileTheWorldStandsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Attackers, Removal,
+    Attackers, AttackerRemoval,
     ::testing::Values(LimitCase{"FanAtTop", "fan", {0.0f, 10.0f, 0.0f}, false},
                       LimitCase{"FanAboveTop", "fan", {0.0f, 10.01f, 0.0f}, true},
                       LimitCase{"FanNearLeft", "fan", {-49.5f, 0.0f, 0.0f}, false},
@@ -402,9 +403,9 @@ struct StillCase {
     const char* message;
 };
 
-class StandsStill : public ::testing::TestWithParam<StillCase> {};
+class AttackerStandsStill : public ::testing::TestWithParam<StillCase> {};
 
-TEST_P(StandsStill, WhileTheCharacterIsOutOfPlay) {
+TEST_P(AttackerStandsStill, WhileTheCharacterIsOutOfPlay) {
     const StillCase& c = GetParam();
     StartedRun w;
     w.send(c.message);
@@ -413,7 +414,7 @@ TEST_P(StandsStill, WhileTheCharacterIsOutOfPlay) {
     EXPECT_FLOAT_EQ(o.position().x, 5.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attackers, StandsStill,
+INSTANTIATE_TEST_SUITE_P(Attackers, AttackerStandsStill,
                          ::testing::Values(StillCase{"CadrumDead", "cadrum", "DieAlarm"},
                                            StillCase{"CadrumHeld", "cadrum", "GrabbedAlarm"},
                                            StillCase{"GundraDead", "gundra", "DieAlarm"},
@@ -448,7 +449,7 @@ TEST(Gundra, RidesAtItsHeightUntilItsLeapPoint) {
 // ---------------------------------------------------------------------------------------------
 // The warnings.
 
-TEST(Warnings, GundraMarkerLetsInOneGundraThenItsThreeGroundPieces) {
+TEST(AttackerWarnings, GundraMarkerLetsInOneGundraThenItsThreeGroundPieces) {
     StartedRun w;
     vk::Object& m = w.place("incomingGundra", kGundraPosition);
     w.takeTrace();
@@ -481,7 +482,7 @@ TEST(Warnings, GundraMarkerLetsInOneGundraThenItsThreeGroundPieces) {
     EXPECT_EQ(w.game->get(marker), nullptr);
 }
 
-TEST(Warnings, DraviaMarkerLetsDraviaInAboveItself) {
+TEST(AttackerWarnings, DraviaMarkerLetsDraviaInAboveItself) {
     StartedRun w;
     w.place("incomingDravia", kDraviaPosition);
     w.takeTrace();
@@ -503,9 +504,9 @@ struct TimerCase {
     int firesOnUpdate;  // 0: never
 };
 
-class MarkerTimer : public ::testing::TestWithParam<TimerCase> {};
+class AttackerMarkerTimer : public ::testing::TestWithParam<TimerCase> {};
 
-TEST_P(MarkerTimer, FiresOnItsTimersFrameOnly) {
+TEST_P(AttackerMarkerTimer, FiresOnItsTimersFrameOnly) {
     const TimerCase& c = GetParam();
     StartedRun w;
     vk::Object& m = w.place(c.templ, {18.0f, 0.0f, 0.0f});
@@ -527,7 +528,7 @@ TEST_P(MarkerTimer, FiresOnItsTimersFrameOnly) {
         void operator()(const char*, vk::TextRef&) override {}
     } setter;
     setter.value = c.timer;
-    m.behaviours.front()->fields(setter);
+    m.behaviour<IncomingMarker>()->fields(setter);
     w.takeTrace();
     int firedOn = 0;
     for (int update = 1; update <= 120; ++update) {
@@ -538,7 +539,7 @@ TEST_P(MarkerTimer, FiresOnItsTimersFrameOnly) {
     EXPECT_EQ(w.countTemplate(c.templ), c.firesOnUpdate ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attackers, MarkerTimer,
+INSTANTIATE_TEST_SUITE_P(Attackers, AttackerMarkerTimer,
                          ::testing::Values(TimerCase{"DraviaTimer1", "incomingDravia", 1, 1},
                                            TimerCase{"DraviaTimer30", "incomingDravia", 30, 30},
                                            TimerCase{"DraviaTimer0", "incomingDravia", 0, 0},

@@ -151,11 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PelzarJumpDies", kPelzar, jumpAt(75), true},
         // Quessa flies low from the right: too low to slide under, jumped over.
         AnswerCase{"QuessaIdleDies", kQuessa, {}, true},
-        AnswerCase{"QuessaJumpSaves", kQuessa, jumpAt(168), false},
+        AnswerCase{"QuessaJumpSaves", kQuessa, jumpAt(150), false},
         AnswerCase{"QuessaSlideDies", kQuessa, slideAt(160), true},
         // Holtar charges from behind at one of six heights, 3 apart from the ground up.
         AnswerCase{"Holtar1IdleDies", holtarAt(1), {}, true},
-        AnswerCase{"Holtar1JumpSaves", holtarAt(1), jumpAt(105), false},
+        AnswerCase{"Holtar1JumpSaves", holtarAt(1), jumpAt(90), false},
         AnswerCase{"Holtar2IdleSaves", holtarAt(2), {}, false},
         AnswerCase{"Holtar2JumpDies", holtarAt(2), jumpAt(110), true},
         AnswerCase{"Holtar3IdleSaves", holtarAt(3), {}, false},

@@ -65,7 +65,7 @@ TEST_P(MatePickup, EveryEntryCountsAndTheBarShowsTheNewTotal) {
     w.frame();
     EXPECT_EQ(w.varkun().intMates, 2);
     EXPECT_EQ(w.matesBar(), "2");
-    EXPECT_TRUE(!m.destroyed());
+    EXPECT_FALSE(m.destroyed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, MatePickup, ::testing::Values(Player::Alive, Player::Dead, Player::Grabbed),

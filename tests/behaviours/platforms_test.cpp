@@ -30,7 +30,11 @@ struct Runway : RunWorld {
         if (!o) throw std::runtime_error("no template " + templ);
         return *o;
     }
-    bool alive(const vk::Object& o) const { return game->get(o.ref()) == &o && !o.destroyed(); }
+    // By reference, not by the object: a removed one is freed at the end of its frame.
+    bool alive(vk::ObjectRef ref) const {
+        const vk::Object* o = game->get(ref);
+        return o != nullptr && !o->destroyed();
+    }
     // Runs frames until `done` holds or `limit` frames have passed; false when it never held.
     template <class F>
     bool until(F done, int limit, const vk::InputSnapshot& in = {}) {
@@ -147,7 +151,7 @@ TEST_P(ScrollingRemoval, LeavesOnlyStrictlyPastTheLeftLimitAndBeforeTheStillWorl
     const auto& [templ, c] = GetParam();
     Runway w;
     setPlayer(w, c.player);
-    vk::Object& o = w.place(templ, c.x, 2.0f);
+    const vk::ObjectRef o = w.place(templ, c.x, 2.0f).ref();
     w.frames(c.frames);
     EXPECT_EQ(!w.alive(o), c.gone);
 }
@@ -234,7 +238,7 @@ TEST(Bumper, EveryPassBouncesAgainAndItStaysHidden) {
     w.takeTrace();
     w.frame();
     EXPECT_EQ(w.varkun().intJump, 4);
-    EXPECT_TRUE(w.alive(b));
+    EXPECT_TRUE(w.alive(b.ref()));
     EXPECT_FALSE(b.sprite->visible());
     auto trace = w.takeTrace();
     EXPECT_EQ(eventsMatching(trace, {{"ev", "sound"}, {"obj", "bumper"}, {"clip", "bumper"}}).size(), 1u);
@@ -250,10 +254,11 @@ TEST_P(LargeLifetime, IsThereOnItsFrame450AndGoneAfterIts451st) {
     setPlayer(w, GetParam());
     vk::Object& p = w.place("platformLarge", 40.0f, -2.0f);
     w.frames(450);
-    ASSERT_TRUE(w.alive(p));
+    const vk::ObjectRef ref = p.ref();
+    ASSERT_TRUE(w.alive(ref));
     EXPECT_EQ(fieldOf(p, "PlataformBigController", "cont"), 450);
     w.frame();
-    EXPECT_FALSE(w.alive(p));
+    EXPECT_FALSE(w.alive(ref));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LargeLifetime, ::testing::Values(Player::Alive, Player::Dead),
@@ -303,7 +308,7 @@ TEST_P(DropThrough, TheCharacterDropsThroughAndLandsOnTheGroundBelow) {
         if (!p.collider(vk::ColliderShape::Box)->enabled) ++off;
     }
     EXPECT_EQ(off, 24) << "the drop-back window after its first frame";
-    EXPECT_TRUE(w.alive(p));
+    EXPECT_TRUE(w.alive(p.ref()));
     EXPECT_TRUE(w.standing());
     EXPECT_NEAR(w.varkunObject().position().y, -9.0f, 0.05f) << "on the ground under the platform";
 }

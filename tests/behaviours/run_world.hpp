@@ -76,7 +76,7 @@ struct RunWorld {
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
                       const std::vector<std::string>& roots = fixtureRoot(),
-                      vk::Store* externalStore = nullptr) {
+                      vk::Store* externalStore = nullptr, vk::LaunchOptions launch = {}) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>("TestHazard");
         std::vector<vk::AssetError> errors;
@@ -91,6 +91,7 @@ struct RunWorld {
         services.store = store;
         services.trace = &trace;
         services.seed = seed;
+        services.launch = launch;
         services.onWarning = warnings.sink();
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
