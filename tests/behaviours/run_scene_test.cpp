@@ -266,6 +266,22 @@ TEST(MenuButtons, PressingAButtonByTouchDoesNotStartTheRun) {
     EXPECT_EQ(controller(w).BGVelocity, 0);
 }
 
+// ---- title-only objects ----------------------------------------------------------------------
+
+// One title object made before the director, one after: each goes with the director's start,
+// in the start frame or the one after, by which of the two updates first.
+TEST(Destroystart, TitleObjectsGoWithTheDirectorsStart) {
+    RunWorld w("title_start");
+    w.frames(30);
+    EXPECT_NE(w.game->find("titleBefore"), nullptr);
+    EXPECT_NE(w.game->find("titleAfter"), nullptr);
+    w.frame(keyDown(Key::Up));
+    EXPECT_NE(w.game->find("titleBefore"), nullptr);
+    EXPECT_EQ(w.game->find("titleAfter"), nullptr);
+    w.frame();
+    EXPECT_EQ(w.game->find("titleBefore"), nullptr);
+}
+
 // ---- a whole run -----------------------------------------------------------------------------
 
 TEST(RunScene, TitleRunDeathOverlayAndOneCommit) {
