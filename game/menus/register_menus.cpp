@@ -4,6 +4,10 @@ namespace varkun {
 
 void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerResetAll(registry);
+
+    registerValuesController(registry);
+    registerDestroyIfLock(registry);
+    registerDestroyIfUnlock(registry);
 }
 
 }  // namespace varkun
