@@ -8,6 +8,9 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerValuesController(registry);
     registerDestroyIfLock(registry);
     registerDestroyIfUnlock(registry);
+
+    registerEstadisticasController(registry);
+    registerConfirmReset(registry);
 }
 
 }  // namespace varkun

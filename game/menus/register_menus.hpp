@@ -17,4 +17,8 @@ void registerValuesController(vk::BehaviourRegistry& registry);
 void registerDestroyIfLock(vk::BehaviourRegistry& registry);
 void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
 
+// Statistics and its reset.
+void registerEstadisticasController(vk::BehaviourRegistry& registry);
+void registerConfirmReset(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
