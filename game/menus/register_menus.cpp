@@ -8,6 +8,10 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerValuesController(registry);
     registerDestroyIfLock(registry);
     registerDestroyIfUnlock(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
 }
 
 }  // namespace varkun

@@ -17,4 +17,8 @@ void registerValuesController(vk::BehaviourRegistry& registry);
 void registerDestroyIfLock(vk::BehaviourRegistry& registry);
 void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
 
+// The gallery shop.
+void registerVorlaController(vk::BehaviourRegistry& registry);
+void registerPressSound(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
