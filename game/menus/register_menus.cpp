@@ -11,6 +11,10 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
 
     registerEstadisticasController(registry);
     registerConfirmReset(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
 }
 
 }  // namespace varkun

@@ -21,4 +21,8 @@ void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
 void registerEstadisticasController(vk::BehaviourRegistry& registry);
 void registerConfirmReset(vk::BehaviourRegistry& registry);
 
+// The gallery shop.
+void registerVorlaController(vk::BehaviourRegistry& registry);
+void registerPressSound(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
