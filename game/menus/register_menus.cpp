@@ -4,6 +4,12 @@ namespace varkun {
 
 void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerResetAll(registry);
+
+    registerSecretButtonController(registry);
+    registerActiveSecret(registry);
+    registerSecretController(registry);
+
+    registerIntroScript(registry);
 }
 
 }  // namespace varkun

@@ -12,4 +12,12 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry);
 
 void registerResetAll(vk::BehaviourRegistry& registry);
 
+// The code screen.
+void registerSecretButtonController(vk::BehaviourRegistry& registry);
+void registerActiveSecret(vk::BehaviourRegistry& registry);
+void registerSecretController(vk::BehaviourRegistry& registry);
+
+// The intro story.
+void registerIntroScript(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
