@@ -197,6 +197,8 @@ class Reader {
 public:
     std::array<std::optional<Schedule>, PatternTable::kCount + 1> patterns;
     std::array<std::int32_t, PatternTable::kCount + 1> ends{};
+    // Rows read, whole or not: a faulty row is reported once, not again as missing.
+    std::array<bool, PatternTable::kCount + 1> listed{};
 
     void line(std::string_view text) {
         const auto columns = splitTop(text, "|");
@@ -208,11 +210,13 @@ public:
             define(kind, head->second, columns[1]);
             return;
         }
-        if (columns.size() != 3) throw LineFault{"expected \"NUMBER | SCHEDULE | END FRAME\""};
         const std::int32_t n = integer(columns[0], "a pattern number");
+        if (n >= 1 && n <= PatternTable::kCount && columns.size() != 3) listed[n] = true;
+        if (columns.size() != 3) throw LineFault{"expected \"NUMBER | SCHEDULE | END FRAME\""};
         if (n < 1 || n > PatternTable::kCount)
             throw LineFault{"expected a pattern number from 1 to 100, got " + std::to_string(n)};
-        if (patterns[n]) throw LineFault{"pattern " + std::to_string(n) + " is listed twice"};
+        if (listed[n]) throw LineFault{"pattern " + std::to_string(n) + " is listed twice"};
+        listed[n] = true;
         const std::int32_t end = integer(columns[2], "an end frame");
         if (end < PatternTable::kFirstFrame)
             throw LineFault{"expected an end frame of 201 or more, got " + std::to_string(end)};
@@ -530,6 +534,7 @@ std::unique_ptr<PatternTable> PatternTable::read(const std::string& text, const 
     for (std::int32_t n = 1; n <= kCount; ++n) {
         const auto& s = reader.patterns[n];
         if (!s) {
+            if (reader.listed[n]) continue;
             errors.push_back({file, "", "pattern " + std::to_string(n) + " is missing"});
             continue;
         }

@@ -5,6 +5,10 @@ namespace varkun {
 void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerResetAll(registry);
 
+    registerValuesController(registry);
+    registerDestroyIfLock(registry);
+    registerDestroyIfUnlock(registry);
+
     registerSecretButtonController(registry);
     registerActiveSecret(registry);
     registerSecretController(registry);

@@ -12,6 +12,11 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry);
 
 void registerResetAll(vk::BehaviourRegistry& registry);
 
+// Character select, unlock gates and the way back.
+void registerValuesController(vk::BehaviourRegistry& registry);
+void registerDestroyIfLock(vk::BehaviourRegistry& registry);
+void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
+
 // The code screen.
 void registerSecretButtonController(vk::BehaviourRegistry& registry);
 void registerActiveSecret(vk::BehaviourRegistry& registry);
