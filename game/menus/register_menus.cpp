@@ -15,6 +15,12 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     // The gallery shop.
     registerVorlaController(registry);
     registerPressSound(registry);
+
+    registerSecretButtonController(registry);
+    registerActiveSecret(registry);
+    registerSecretController(registry);
+
+    registerIntroScript(registry);
 }
 
 }  // namespace varkun

@@ -25,4 +25,12 @@ void registerConfirmReset(vk::BehaviourRegistry& registry);
 void registerVorlaController(vk::BehaviourRegistry& registry);
 void registerPressSound(vk::BehaviourRegistry& registry);
 
+// The code screen.
+void registerSecretButtonController(vk::BehaviourRegistry& registry);
+void registerActiveSecret(vk::BehaviourRegistry& registry);
+void registerSecretController(vk::BehaviourRegistry& registry);
+
+// The intro story.
+void registerIntroScript(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun
