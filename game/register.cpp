@@ -1,5 +1,7 @@
 #include "game/register.hpp"
 
+#include "game/director/register_director.hpp"
+
 #include "game/audio/register_audio.hpp"
 #include "game/hazards/register_hazards.hpp"
 #include "game/menus/register_menus.hpp"
@@ -10,6 +12,7 @@ namespace varkun {
 // One line per subsystem; each lists its own behaviours.
 void registerGameBehaviours(vk::BehaviourRegistry& registry) {
     registerRunBehaviours(registry);
+    registerDirectorBehaviours(registry);
     registerHazardBehaviours(registry);
     registerMenuBehaviours(registry);
     registerAudioBehaviours(registry);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/data/assets.hpp"
 #include "engine/physics/body.hpp"
 
 namespace vk {
@@ -139,6 +140,9 @@ Store& Behaviour::store() const {
 }
 const LaunchOptions& Behaviour::launchOptions() const {
     return game().launchOptions();
+}
+const TextTable* Behaviour::textTable(const std::string& path) const {
+    return game().assets().textTable(path);
 }
 
 }  // namespace vk

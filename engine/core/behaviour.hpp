@@ -19,6 +19,7 @@ class SoundSource;
 class Sprite;
 class Store;
 class Text;
+class TextTable;
 struct BehaviourType;
 struct Contact;
 struct InputSnapshot;
@@ -100,6 +101,8 @@ protected:
     const InputSnapshot& input() const;
     Store& store() const;
     const LaunchOptions& launchOptions() const;
+    // A text table of the assets (registered with BehaviourRegistry::addTextTable), or nullptr.
+    const TextTable* textTable(const std::string& path) const;
     static constexpr float deltaTime() { return 1.0f / 60.0f; }
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/data/text_table.hpp"
 
 namespace vk {
 
@@ -106,6 +107,20 @@ public:
         return out;
     }
 
+    // A text table the assets hold at `path` (relative to the assets folder), read by `parse` when
+    // assets load. The file must exist whenever a scene or template uses the behaviour `usedBy`.
+    void addTextTable(const std::string& path, const std::string& usedBy, TextTableParser parse,
+                      std::source_location where = std::source_location::current()) {
+        for (const auto& t : tables_)
+            if (t.path == path) {
+                problems_.push_back({where.file_name(), static_cast<int>(where.line()),
+                                     "text table \"" + path + "\" is registered twice"});
+                return;
+            }
+        tables_.push_back({path, usedBy, std::move(parse)});
+    }
+    const std::vector<TextTableType>& textTables() const { return tables_; }
+
     // A fault of the registration itself, with the source file and line that made it.
     struct Problem {
         std::string file;
@@ -121,6 +136,7 @@ private:
         int line = 0;
     };
     std::map<std::string, Entry, std::less<>> types_;
+    std::vector<TextTableType> tables_;
     std::vector<Problem> problems_;
 };
 

@@ -300,6 +300,10 @@ const AnimSet* Assets::animSet(const std::string& name) const {
     auto it = animSets_.find(name);
     return it == animSets_.end() ? nullptr : &it->second;
 }
+const TextTable* Assets::textTable(const std::string& path) const {
+    auto it = textTables_.find(path);
+    return it == textTables_.end() ? nullptr : it->second.get();
+}
 std::vector<std::string> Assets::sceneNames() const {
     std::vector<std::string> out;
     for (const auto& [n, _] : scenes_) out.push_back(n);
@@ -668,6 +672,40 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
             return out;
         };
         validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
+    }
+
+    // Text tables: the last layer holding the file wins, as for every other file.
+    for (const auto& table : registry.textTables()) {
+        std::string path;
+        for (const auto& root : roots)
+            if (fs::is_regular_file(fs::path(root) / table.path, ec))
+                path = (fs::path(root) / table.path).string();
+        if (path.empty()) {
+            bool used = false;
+            const auto uses = [&](const ObjectSpec& o) {
+                for (const auto& b : o.behaviours)
+                    if (b.type->name == table.usedBy) return true;
+                return false;
+            };
+            for (const auto& [_, scene] : scenes_)
+                for (const auto& o : scene->objects) used = used || uses(o);
+            for (const auto& [_, spec] : templates_) used = used || uses(*spec);
+            if (used)
+                errors.push_back({(fs::path(root_) / table.path).string(), "",
+                                  "missing: " + table.usedBy + " reads its table from this file"});
+            continue;
+        }
+        std::string text;
+        if (!readTextFile(path, text)) {
+            errors.push_back({path, "", "cannot read the file"});
+            continue;
+        }
+        const std::size_t errorsBefore = errors.size();
+        auto parsed = table.parse(text, path, errors);
+        if (parsed && errors.size() == errorsBefore)
+            textTables_[table.path] = std::move(parsed);
+        else if (errors.size() == errorsBefore)
+            errors.push_back({path, "", "the table could not be read"});
     }
     return errors.size() == before;
 }

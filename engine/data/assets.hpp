@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/asset_error.hpp"
+#include "engine/data/text_table.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/sound/clip_library.hpp"
@@ -37,6 +38,8 @@ public:
     const ObjectSpec* templ(const std::string& name) const;
     const AnimSet* animSet(const std::string& name) const;
     std::vector<std::string> sceneNames() const;
+    // A text table the registry declared, as its parser made it; nullptr when it was not loaded.
+    const TextTable* textTable(const std::string& path) const;
 
     Atlas& atlas() { return atlas_; }
     const Atlas& atlas() const { return atlas_; }
@@ -49,6 +52,7 @@ private:
     std::map<std::string, std::unique_ptr<SceneSpec>> scenes_;
     std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
     std::map<std::string, AnimSet> animSets_;
+    std::map<std::string, std::unique_ptr<TextTable>> textTables_;
     Atlas atlas_;
     ClipLibrary clips_;
 };

@@ -4,6 +4,23 @@ namespace varkun {
 
 void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerResetAll(registry);
+
+    registerValuesController(registry);
+    registerDestroyIfLock(registry);
+    registerDestroyIfUnlock(registry);
+
+    registerEstadisticasController(registry);
+    registerConfirmReset(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
+
+    registerSecretButtonController(registry);
+    registerActiveSecret(registry);
+    registerSecretController(registry);
+
+    registerIntroScript(registry);
 }
 
 }  // namespace varkun

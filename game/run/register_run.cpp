@@ -8,6 +8,7 @@ void registerRunBehaviours(vk::BehaviourRegistry& registry) {
     registerChaseY(registry);
 
     registerGameController(registry);
+    registerDestroystart(registry);
     registerHUDController(registry);
     registerBajar(registry);
     registerHuDStartScript(registry);

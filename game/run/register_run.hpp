@@ -16,6 +16,7 @@ void registerChaseY(vk::BehaviourRegistry& registry);
 
 // Scene flow, background and HUD.
 void registerGameController(vk::BehaviourRegistry& registry);
+void registerDestroystart(vk::BehaviourRegistry& registry);
 void registerHUDController(vk::BehaviourRegistry& registry);
 void registerBajar(vk::BehaviourRegistry& registry);
 void registerHuDStartScript(vk::BehaviourRegistry& registry);

@@ -76,7 +76,7 @@ struct RunWorld {
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
                       const std::vector<std::string>& roots = fixtureRoot(),
-                      vk::Store* externalStore = nullptr) {
+                      vk::Store* externalStore = nullptr, vk::LaunchOptions launch = {}) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>("TestHazard");
         std::vector<vk::AssetError> errors;
@@ -91,9 +91,15 @@ struct RunWorld {
         services.store = store;
         services.trace = &trace;
         services.seed = seed;
+        services.launch = launch;
         services.onWarning = warnings.sink();
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
+    }
+    // Takes the director out of the run scene (built in the first frame), for tests that place the
+    // hazards themselves.
+    void withoutDirector() {
+        if (vk::Object* d = game->find("problemSpawner")) game->destroy(*d);
     }
     // This test provokes a warning containing `fragment` on purpose.
     void expectWarning(const std::string& fragment) { warnings.expect(fragment); }

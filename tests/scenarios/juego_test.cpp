@@ -175,7 +175,7 @@ TEST(JuegoBinary, HeadlessRunOf600FramesIdlesWithoutInput) {
     EXPECT_EQ(anims[0]["state"], "VarkunIdle1");
     EXPECT_TRUE(eventsOf(events, "sound", "varkun").empty());
     for (const auto& e : eventsOf(events, "text", "distance bar"))
-        EXPECT_EQ(e["text"], "00000") << "the distance ran before the start, frame " << e["f"];
+        EXPECT_EQ(e["text"], "00000000") << "the distance ran before the start, frame " << e["f"];
 }
 
 TEST(JuegoBinary, UpAtFrame10JumpsInThatFrame) {

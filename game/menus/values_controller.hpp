@@ -1,0 +1,33 @@
+#pragma once
+// The character select's skin choices, and the way back to the run from every menu scene.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class ValuesController : public vk::Behaviour {
+public:
+    vk::ClipRef selectVarkun;
+    vk::ClipRef selectOzzrek;
+    vk::ClipRef selectTulvane;
+    vk::ClipRef selectBrisel;
+    vk::ClipRef selectJurrik;
+    vk::ClipRef HUDsound;
+    vk::ObjectRef GlobalInfo;
+    vk::ObjectRef b1, b2, b3, b4;
+
+    void fields(vk::FieldVisitor& v) override;
+    void start() override;
+
+    void SelectVarkun();
+    void SelectOzzrek();
+    void SelectTulvane();
+    void SelectBrisel();
+    void SelectJurrik();
+    void GoBack();
+
+private:
+    void select(int skin, const vk::ClipRef& clip);
+    void playClip(const vk::ClipRef& clip) const;
+};
+
+}  // namespace varkun

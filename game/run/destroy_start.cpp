@@ -1,0 +1,25 @@
+#include "game/run/destroy_start.hpp"
+
+#include "game/director/problem_spawner.hpp"
+
+namespace varkun {
+
+void Destroystart::update() {
+    // Same frame as the director's start or the next, depending on which runs first.
+    const problemSpawner* director = behaviourOf<problemSpawner>(scripter);
+    if (director && director->startGame) destroy();
+}
+
+}  // namespace varkun
+
+// Registration: no callable methods.
+#include "engine/core/registry.hpp"
+#include "game/run/register_run.hpp"
+
+namespace varkun {
+
+void registerDestroystart(vk::BehaviourRegistry& registry) {
+    registry.add<Destroystart>("Destroystart");
+}
+
+}  // namespace varkun

@@ -1,0 +1,15 @@
+#pragma once
+// A title-only object: it goes once the director has started the run.
+#include "engine/core/behaviour.hpp"
+
+namespace varkun {
+
+class Destroystart : public vk::Behaviour {
+public:
+    vk::ObjectRef scripter;  // the object carrying the director
+
+    void fields(vk::FieldVisitor& v) override { v("scripter", scripter); }
+    void update() override;
+};
+
+}  // namespace varkun
