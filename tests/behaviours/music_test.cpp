@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "game/audio/audio_music_scripter.hpp"
 #include "game/audio/slower15.hpp"
@@ -208,12 +209,16 @@ TEST(Music, SilentInTheTitleStateThenTheOpeningOneFrameAfterTheStart) {
 }
 
 TEST(Music, EachThemeIsDrawnOverSeveralRuns) {
+    // One scene, its start signal seen anew under each seed, as each new run scene would.
+    MusicRun w;
+    w.step(2);
+    w.varkun().localStart = true;
     std::set<std::int32_t> drawn;
-    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
-        MusicRun w("music", seed);
-        w.step(2);
-        w.varkun().localStart = true;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        w.music().getStart = false;
+        w.game->random().reseed(seed);
         w.step();
+        ASSERT_TRUE(w.music().getStart);
         drawn.insert(w.music().choosen);
     }
     EXPECT_EQ(drawn, (std::set<std::int32_t>{0, 1, 2}));
