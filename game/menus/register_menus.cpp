@@ -8,6 +8,19 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerValuesController(registry);
     registerDestroyIfLock(registry);
     registerDestroyIfUnlock(registry);
+
+    registerEstadisticasController(registry);
+    registerConfirmReset(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
+
+    registerSecretButtonController(registry);
+    registerActiveSecret(registry);
+    registerSecretController(registry);
+
+    registerIntroScript(registry);
 }
 
 }  // namespace varkun
