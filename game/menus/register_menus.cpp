@@ -12,6 +12,16 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
 
     registerEstadisticasController(registry);
     registerConfirmReset(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
+
+    registerSecretButtonController(registry);
+    registerActiveSecret(registry);
+    registerSecretController(registry);
+
+    registerIntroScript(registry);
 }
 
 }  // namespace varkun
