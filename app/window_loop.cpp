@@ -5,13 +5,19 @@
 #include <cstring>
 
 #include "app/session.hpp"
+#include "engine/data/assets.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/sound/clip_library.hpp"
 
 namespace varkun {
 
 WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(session), platform_(platform) {
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
+    // Effects are rendered now, so none waits when first played; music follows between frames.
+    const double start = platform_.now();
+    session_.assets().clips().renderCheapClips();
+    cheapClipsSeconds_ = platform_.now() - start;
 }
 
 WindowLoop::~WindowLoop() {
@@ -75,6 +81,7 @@ bool WindowLoop::tick() {
     if (session_.finished()) return end();
 
     present();
+    renderSoundSlice();
     const double end = platform_.now();
     ++ticks_;
     if (firstTick_ < 0.0) firstTick_ = start;
@@ -97,10 +104,31 @@ void WindowLoop::present() {
     }
 }
 
+// One slice of a long clip after the picture is up. A clip played before its slices are done is
+// rendered whole when it is played.
+void WindowLoop::renderSoundSlice() {
+    vk::ClipLibrary& clips = session_.assets().clips();
+    if (clips.queued() == 0) return;
+    const double start = platform_.now();
+    clips.renderSlice();
+    const double spent = platform_.now() - start;
+    ++slices_;
+    sliceSeconds_ += spent;
+    if (spent > longestSlice_) longestSlice_ = spent;
+}
+
 void WindowLoop::reportTiming() const {
     std::fprintf(stderr, "varkun timing: %s\n", platform_.describe().c_str());
     std::fprintf(stderr, "varkun timing: startup %.1f ms to the first presented frame\n",
                  startupSeconds_ * 1000.0);
+    std::fprintf(stderr, "varkun timing: cheap clips %.1f ms before the first frame\n",
+                 cheapClipsSeconds_ * 1000.0);
+    if (slices_ > 0)
+        std::fprintf(stderr,
+                     "varkun timing: %lld sound slices between frames, mean %.2f ms, longest %.2f ms; %zu "
+                     "clips left\n",
+                     static_cast<long long>(slices_), sliceSeconds_ * 1000.0 / static_cast<double>(slices_),
+                     longestSlice_ * 1000.0, session_.assets().clips().queued());
     if (ticks_ > 0) {
         const double span = lastTick_ - firstTick_;
         std::fprintf(stderr,

@@ -28,6 +28,7 @@ private:
     bool end();
     void present();
     void reportTiming() const;
+    void renderSoundSlice();
 
     Session& session_;
     vk::SdlPlatform& platform_;
@@ -46,6 +47,9 @@ private:
     std::int64_t ticks_ = 0;
     std::int64_t frames_ = 0;
     double firstTick_ = -1.0, lastTick_ = 0.0;
+    double cheapClipsSeconds_ = 0.0;
+    std::int64_t slices_ = 0;
+    double sliceSeconds_ = 0.0, longestSlice_ = 0.0;
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.

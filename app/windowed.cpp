@@ -53,9 +53,9 @@ int playWindowed(const Options& options) {
     }
     relay.target = &platform->audio();
     attachScreenshots(*session);
-    // Every clip is rendered (or read from the cache) before the first frame, so no sound waits.
+    // The loop renders the clips (or reads them from this cache): short ones before its first
+    // frame, long ones a slice between frames.
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
-    session->assets().clips().renderAll();
     int exitCode = runWindowed(*session, *platform);
     relay.target = nullptr;  // the device goes before the game does
     return exitCode;

@@ -1,6 +1,8 @@
 #include "game/register.hpp"
 
 #include "game/director/register_director.hpp"
+
+#include "game/audio/register_audio.hpp"
 #include "game/hazards/register_hazards.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/run/register_run.hpp"
@@ -13,6 +15,7 @@ void registerGameBehaviours(vk::BehaviourRegistry& registry) {
     registerDirectorBehaviours(registry);
     registerHazardBehaviours(registry);
     registerMenuBehaviours(registry);
+    registerAudioBehaviours(registry);
 }
 
 }  // namespace varkun

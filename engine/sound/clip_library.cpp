@@ -1,5 +1,6 @@
 #include "engine/sound/clip_library.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,10 @@ void writeCache(const std::string& folder, const std::string& path, const Pcm& p
 struct ClipLibrary::Entry {
     ClipDescription description;
     std::uint64_t hash = 0;
+    double cost = 0.0;  // seconds of sound the synth makes for it
     bool rendered = false;
+    bool cacheTried = false;
+    std::unique_ptr<ClipRender> slices;  // a render under way, between frames
     Pcm pcm;
 };
 
@@ -110,6 +114,7 @@ bool ClipLibrary::add(const std::string& name, const std::string& text, const st
                           : parseEffect(text, file, entry->description, errors);
     if (!ok) return false;
     entry->hash = descriptionHash(entry->description.kind, text);
+    entry->cost = entry->description.renderedSeconds();
     clips_[name] = std::move(entry);
     return true;
 }
@@ -123,29 +128,78 @@ double ClipLibrary::length(const std::string& name) const {
     return it == clips_.end() ? 0.0 : it->second->description.seconds();
 }
 
+bool ClipLibrary::ready(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it != clips_.end() && it->second->rendered;
+}
+
+std::string ClipLibrary::cachePath(const Entry& e) const {
+    if (cacheFolder_.empty()) return "";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(e.hash));
+    return (std::filesystem::path(cacheFolder_) / (std::string(hex) + ".pcm")).string();
+}
+
+void ClipLibrary::keep(Entry& e, const std::string& path) {
+    e.pcm = e.slices->finish();
+    e.slices.reset();
+    e.rendered = true;
+    if (!path.empty()) writeCache(cacheFolder_, path, e.pcm);
+}
+
 const Pcm* ClipLibrary::pcm(const std::string& name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     Entry& e = *it->second;
     if (e.rendered) return &e.pcm;
-    std::string path;
-    if (!cacheFolder_.empty()) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(e.hash));
-        path = (std::filesystem::path(cacheFolder_) / (std::string(hex) + ".pcm")).string();
+    const std::string path = cachePath(e);
+    if (!path.empty() && !e.cacheTried) {
+        e.cacheTried = true;
         if (readCache(path, e.description.sampleCount(), e.pcm)) {
             e.rendered = true;
             return &e.pcm;
         }
     }
-    e.pcm = render(e.description);
-    e.rendered = true;
-    if (!path.empty()) writeCache(cacheFolder_, path, e.pcm);
+    if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
+    keep(e, path);
     return &e.pcm;
 }
 
 void ClipLibrary::renderAll() {
     for (const auto& [name, entry] : clips_) pcm(name);
+    queue_.clear();
+}
+
+void ClipLibrary::renderCheapClips(double synthesis) {
+    queue_.clear();
+    for (const auto& [name, entry] : clips_) {
+        if (entry->rendered) continue;
+        if (entry->cost <= synthesis)
+            pcm(name);
+        else
+            queue_.push_back(entry.get());
+    }
+    // Cheapest first: the most clips are ready soonest (endings and openings before long loops).
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](const Entry* a, const Entry* b) { return a->cost < b->cost; });
+}
+
+bool ClipLibrary::renderSlice(std::size_t samples) {
+    // Clips asked for meanwhile were finished at once.
+    while (!queue_.empty() && queue_.front()->rendered) queue_.erase(queue_.begin());
+    if (queue_.empty()) return false;
+    Entry& e = *queue_.front();
+    const std::string path = cachePath(e);
+    if (!path.empty() && !e.cacheTried) {
+        // Reading one cached clip is a slice of its own.
+        e.cacheTried = true;
+        if (readCache(path, e.description.sampleCount(), e.pcm)) e.rendered = true;
+    } else {
+        if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
+        if (e.slices->step(samples)) keep(e, path);
+    }
+    if (e.rendered) queue_.erase(queue_.begin());
+    return !queue_.empty();
 }
 
 std::vector<std::string> ClipLibrary::names() const {

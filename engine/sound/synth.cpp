@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "engine/data/asset_error.hpp"
@@ -402,22 +404,40 @@ double vibratoFactor(const Tone& tone, double t) {
     return std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t));
 }
 
-void renderEffect(const ClipDescription& clip, std::vector<double>& mix) {
-    const std::size_t total = mix.size();
-    for (std::size_t i = 0; i < clip.layers.size(); ++i) {
-        const Tone& tone = clip.layers[i];
-        Envelope env = tone.env;
-        const double length = env.length();
-        const std::size_t count =
-            std::min<std::size_t>(total, static_cast<std::size_t>(std::llround(length * kRate)));
-        if (count == 0) continue;
-        Noise noise(seedFor(i));
-        Oscillator osc;
-        osc.noise = &noise;
+// How many samples of [from, end) a slice of `left` samples covers.
+std::size_t sliceEnd(std::size_t from, std::size_t end, std::size_t left) {
+    if (from >= end) return from;
+    return end - from <= left ? end : from + left;
+}
+
+// One layer of an effect, rendered a stretch at a time.
+struct LayerRun {
+    const Tone& tone;
+    const Envelope env;
+    const double length;
+    const std::size_t count;
+    std::size_t s = 0;
+    Noise noise;
+    Oscillator osc;
+    Filter filter;
+    double slide = 0.0;
+
+    LayerRun(const Tone& t, std::size_t index, std::size_t total)
+        : tone(t),
+          env(t.env),
+          length(env.length()),
+          count(std::min<std::size_t>(total, static_cast<std::size_t>(std::llround(length * kRate)))),
+          noise(seedFor(index)),
+          filter(t.lowpass, t.highpass) {
         osc.held = noise.next();
-        Filter filter(tone.lowpass, tone.highpass);
-        const double slide = tone.freqEnd > 0.0 ? std::log(tone.freqEnd / tone.freq) / length : 0.0;
-        for (std::size_t s = 0; s < count; ++s) {
+        slide = tone.freqEnd > 0.0 ? std::log(tone.freqEnd / tone.freq) / length : 0.0;
+    }
+    bool done() const { return s >= count; }
+    // Renders up to `left` samples; how many it rendered.
+    std::size_t run(std::vector<double>& mix, std::size_t left) {
+        osc.noise = &noise;
+        const std::size_t from = s, stop = sliceEnd(s, count, left);
+        for (; s < stop; ++s) {
             const double t = static_cast<double>(s) / kRate;
             double freq = tone.freq;
             if (slide != 0.0) freq *= std::exp(slide * t);
@@ -425,8 +445,9 @@ void renderEffect(const ClipDescription& clip, std::vector<double>& mix) {
             const double x = filter.apply(osc.step(tone.wave, freq, tone.duty));
             mix[s] += x * envelopeAt(env, t) * tone.volume;
         }
+        return s - from;
     }
-}
+};
 
 std::size_t sampleAt(Beats b, double tempo) {
     return static_cast<std::size_t>(std::llround(b.value() * 60.0 / tempo * kRate));
@@ -475,9 +496,11 @@ NoteSpan noteSpan(const Tone& tone, const Note& note, double tempo, std::size_t 
     return span;
 }
 
-void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
+// A whole hit at once (at most a third of a second); the samples it made.
+std::size_t renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
     const std::size_t length = static_cast<std::size_t>(drumSeconds(drum) * kRate);
     const std::size_t end = std::min(mix.size(), start + length);
+    if (end <= start) return 0;
     double phase = 0.0;
     Filter bright(0.0, drum == Drum::Snare ? 1500.0 : 7000.0);
     Filter click(3000.0, 0.0);
@@ -512,51 +535,49 @@ void renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double v
         }
         mix[s] += x * volume * tailFade(k, length);
     }
+    return end - start;
 }
 
-void renderNote(const Voice& voice, const Note& note, double freq, double scale, double tempo, Noise& noise,
-                std::vector<double>& mix) {
-    const Tone& tone = voice.tone;
-    Envelope env = tone.env;
-    env.attack = std::max(env.attack, kMinAttack);
-    env.hold = 1e9;  // held at sustain until the note ends
-    const NoteSpan span = noteSpan(tone, note, tempo, mix.size());
-    if (span.gateEnd <= span.start) return;
-    const std::size_t start = span.start, end = span.end, releaseCount = span.releaseCount;
-    const std::size_t gate = span.gateEnd - start;
-    const double gateLevel = envelopeAt(env, static_cast<double>(gate) / kRate);
+// One pitch of a score's note, rendered a stretch at a time. The voice's noise runs on through
+// its notes in order, so a voice's notes are rendered one after another.
+struct NoteRun {
+    const Tone& tone;
+    Envelope env;
+    NoteSpan span;
+    std::size_t gate = 0, s = 0;
+    double gateLevel = 0.0, freq = 0.0, scale = 0.0;
     Oscillator osc;
-    osc.noise = &noise;
-    osc.held = noise.next();
-    Filter filter(tone.lowpass, tone.highpass);
-    for (std::size_t s = start; s < end; ++s) {
-        const std::size_t k = s - start;
-        const double t = static_cast<double>(k) / kRate;
-        const double level =
-            k < gate ? envelopeAt(env, t)
-                     : gateLevel * (1.0 - static_cast<double>(k - gate) / static_cast<double>(releaseCount));
-        const double x = filter.apply(osc.step(tone.wave, freq * vibratoFactor(tone, t), tone.duty));
-        mix[s] += x * level * scale;
-    }
-}
+    Filter filter;
 
-void renderScore(const ClipDescription& clip, std::vector<double>& mix) {
-    for (std::size_t v = 0; v < clip.voices.size(); ++v) {
-        const Voice& voice = clip.voices[v];
-        Noise noise(seedFor(v));
-        for (const Note& note : voice.notes) {
-            if (voice.drums) {
-                const std::size_t start = sampleAt(note.start, clip.tempo);
-                for (Drum d : note.drums) renderDrum(d, mix, start, voice.tone.volume, noise);
-                continue;
-            }
-            if (note.freqs.empty()) continue;
-            // A chord sounds about as loud as one of its notes.
-            const double scale = voice.tone.volume / std::sqrt(static_cast<double>(note.freqs.size()));
-            for (double f : note.freqs) renderNote(voice, note, f, scale, clip.tempo, noise, mix);
-        }
+    NoteRun(const Voice& voice, const Note& note, double f, double sc, double tempo, std::size_t total)
+        : tone(voice.tone), env(tone.env), freq(f), scale(sc), filter(tone.lowpass, tone.highpass) {
+        env.attack = std::max(env.attack, kMinAttack);
+        env.hold = 1e9;  // held at sustain until the note ends
+        span = noteSpan(tone, note, tempo, total);
+        s = span.start;
+        if (silent()) return;
+        gate = span.gateEnd - span.start;
+        gateLevel = envelopeAt(env, static_cast<double>(gate) / kRate);
     }
-}
+    bool silent() const { return span.gateEnd <= span.start; }
+    // The first draw of the voice's noise, made only by a note that sounds.
+    void begin(Noise& noise) { osc.held = noise.next(); }
+    bool done() const { return s >= span.end; }
+    std::size_t run(std::vector<double>& mix, std::size_t left, Noise& noise) {
+        osc.noise = &noise;
+        const std::size_t from = s, stop = sliceEnd(s, span.end, left);
+        for (; s < stop; ++s) {
+            const std::size_t k = s - span.start;
+            const double t = static_cast<double>(k) / kRate;
+            const double level = k < gate ? envelopeAt(env, t)
+                                          : gateLevel * (1.0 - static_cast<double>(k - gate) /
+                                                                   static_cast<double>(span.releaseCount));
+            const double x = filter.apply(osc.step(tone.wave, freq * vibratoFactor(tone, t), tone.duty));
+            mix[s] += x * level * scale;
+        }
+        return s - from;
+    }
+};
 
 // The samples rendering makes for one note of a score, each pitch and hit counted.
 std::size_t renderedSamples(const ClipDescription& clip, const Voice& voice, const Note& note,
@@ -1019,13 +1040,13 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
         for (const auto& [lineNumber, samples] : work) {
             sum += samples;
             if (sum <= budget) continue;
-            err.at(
-                lineNumber,
-                "by this line the song asks for " + std::to_string(sum / static_cast<std::size_t>(kRate)) +
-                    " s of sound summed over its notes (each pitch, hit and release counts, vibrato twice), more than the " +
-                    std::to_string(static_cast<int>(ClipLimits::kRenderedSeconds)) +
-                    " s the synth renders for a song (use fewer voices, chords, repeats or shorter "
-                    "releases)");
+            err.at(lineNumber,
+                   "by this line the song asks for " + std::to_string(sum / static_cast<std::size_t>(kRate)) +
+                       " s of sound summed over its notes (each pitch, hit and release counts, vibrato "
+                       "twice), more than the " +
+                       std::to_string(static_cast<int>(ClipLimits::kRenderedSeconds)) +
+                       " s the synth renders for a song (use fewer voices, chords, repeats or shorter "
+                       "releases)");
             break;
         }
     }
@@ -1040,24 +1061,138 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
     return true;
 }
 
-Pcm render(const ClipDescription& clip) {
-    std::vector<double> mix(clip.sampleCount(), 0.0);
-    if (clip.kind == ClipDescription::Kind::Effect)
-        renderEffect(clip, mix);
-    else
-        renderScore(clip, mix);
+// ---- rendering in slices ----------------------------------------------------------------------
+
+struct ClipRender::State {
+    const ClipDescription& clip;
+    std::vector<double> mix;
+    enum class Phase { Mix, Convert, Done } phase = Phase::Mix;
+    // Where the mix has got to: an effect's layer, or a score's voice, note and pitch.
+    std::size_t layer = 0, voice = 0, note = 0, pitch = 0;
+    std::optional<LayerRun> layerRun;
+    std::optional<Noise> voiceNoise;
+    std::optional<NoteRun> noteRun;
+    std::size_t converted = 0, fade = 0;
     Pcm pcm;
-    pcm.samples.resize(mix.size());
-    const std::size_t fade = std::min(static_cast<std::size_t>(kEdgeFade * kRate), mix.size() / 2);
-    for (std::size_t i = 0; i < mix.size(); ++i) {
-        double y = softClip(mix[i]);
-        if (i < fade) y *= static_cast<double>(i) / static_cast<double>(fade);
-        if (i + fade >= mix.size() && fade > 0)
-            y *= static_cast<double>(mix.size() - 1 - i) / static_cast<double>(fade);
-        const long v = std::lround(y * 32767.0);
-        pcm.samples[i] = static_cast<std::int16_t>(std::clamp(v, -32767L, 32767L));
+
+    explicit State(const ClipDescription& c) : clip(c), mix(c.sampleCount(), 0.0) {}
+
+    // Each returns the samples it made (at least 1, so that every call moves on).
+    std::size_t mixEffect(std::size_t left) {
+        if (!layerRun) {
+            if (layer >= clip.layers.size()) {
+                phase = Phase::Convert;
+                return 1;
+            }
+            layerRun.emplace(clip.layers[layer], layer, mix.size());
+        }
+        const std::size_t made = layerRun->run(mix, left);
+        if (layerRun->done()) {
+            layerRun.reset();
+            ++layer;
+        }
+        return std::max<std::size_t>(made, 1);
     }
-    return pcm;
+
+    std::size_t mixScore(std::size_t left) {
+        if (noteRun) {
+            const std::size_t made = noteRun->run(mix, left, *voiceNoise);
+            if (noteRun->done()) {
+                noteRun.reset();
+                ++pitch;
+            }
+            return std::max<std::size_t>(made, 1);
+        }
+        if (voice >= clip.voices.size()) {
+            phase = Phase::Convert;
+            return 1;
+        }
+        const Voice& v = clip.voices[voice];
+        if (!voiceNoise) voiceNoise.emplace(seedFor(voice));
+        if (note >= v.notes.size()) {
+            ++voice;
+            note = pitch = 0;
+            voiceNoise.reset();
+            return 1;
+        }
+        const Note& n = v.notes[note];
+        if (v.drums) {
+            const std::size_t start = sampleAt(n.start, clip.tempo);
+            std::size_t made = 0;
+            for (Drum d : n.drums) made += renderDrum(d, mix, start, v.tone.volume, *voiceNoise);
+            ++note;
+            return std::max<std::size_t>(made, 1);
+        }
+        if (pitch >= n.freqs.size()) {
+            ++note;
+            pitch = 0;
+            return 1;
+        }
+        // A chord sounds about as loud as one of its notes.
+        const double scale = v.tone.volume / std::sqrt(static_cast<double>(n.freqs.size()));
+        noteRun.emplace(v, n, n.freqs[pitch], scale, clip.tempo, mix.size());
+        if (noteRun->silent()) {
+            noteRun.reset();
+            ++pitch;
+            return 1;
+        }
+        noteRun->begin(*voiceNoise);
+        return 1;
+    }
+
+    std::size_t convert(std::size_t left) {
+        if (converted == 0) {
+            pcm.samples.resize(mix.size());
+            fade = std::min(static_cast<std::size_t>(kEdgeFade * kRate), mix.size() / 2);
+        }
+        const std::size_t from = converted, stop = sliceEnd(converted, mix.size(), left);
+        for (std::size_t i = from; i < stop; ++i) {
+            double y = softClip(mix[i]);
+            if (i < fade) y *= static_cast<double>(i) / static_cast<double>(fade);
+            if (i + fade >= mix.size() && fade > 0)
+                y *= static_cast<double>(mix.size() - 1 - i) / static_cast<double>(fade);
+            const long v = std::lround(y * 32767.0);
+            pcm.samples[i] = static_cast<std::int16_t>(std::clamp(v, -32767L, 32767L));
+        }
+        converted = stop;
+        if (converted >= mix.size()) {
+            phase = Phase::Done;
+            std::vector<double>().swap(mix);
+        }
+        return std::max<std::size_t>(stop - from, 1);
+    }
+};
+
+ClipRender::ClipRender(const ClipDescription& clip) : state_(std::make_unique<State>(clip)) {}
+ClipRender::~ClipRender() = default;
+
+bool ClipRender::step(std::size_t samples) {
+    State& st = *state_;
+    std::size_t left = samples;
+    while (left > 0 && st.phase != State::Phase::Done) {
+        std::size_t made = 0;
+        if (st.phase == State::Phase::Convert)
+            made = st.convert(left);
+        else if (st.clip.kind == ClipDescription::Kind::Effect)
+            made = st.mixEffect(left);
+        else
+            made = st.mixScore(left);
+        left -= std::min(made, left);
+    }
+    return done();
+}
+
+bool ClipRender::done() const {
+    return state_->phase == State::Phase::Done;
+}
+
+Pcm ClipRender::finish() {
+    step(std::numeric_limits<std::size_t>::max());
+    return std::move(state_->pcm);
+}
+
+Pcm render(const ClipDescription& clip) {
+    return ClipRender(clip).finish();
 }
 
 }  // namespace vk

@@ -1,7 +1,9 @@
 #pragma once
 // Our synthesiser: parses the text descriptions of assets/sounds (.sfx effects, .song scores) and
 // renders them to PCM. The same description always renders to the same bytes.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,26 @@ bool parseEffect(const std::string& text, const std::string& file, ClipDescripti
                  std::vector<AssetError>& errors);
 bool parseScore(const std::string& text, const std::string& file, ClipDescription& out,
                 std::vector<AssetError>& errors);
+
+// Renders a description a slice at a time, so that a long score can be spread over many frames.
+// However it is sliced, the bytes are those of render(). The description must outlive it.
+class ClipRender {
+public:
+    explicit ClipRender(const ClipDescription& clip);
+    ~ClipRender();
+    ClipRender(const ClipRender&) = delete;
+    ClipRender& operator=(const ClipRender&) = delete;
+    // Makes about `samples` more samples of sound (every pitch and hit counted, as in
+    // renderedSeconds()); true once the clip is whole.
+    bool step(std::size_t samples);
+    bool done() const;
+    // Renders whatever is left and hands the PCM over (once).
+    Pcm finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 Pcm render(const ClipDescription& clip);
 

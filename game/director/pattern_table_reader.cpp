@@ -31,6 +31,8 @@ struct LineFault {
 constexpr std::size_t kMaxRepeat = 100;      // "8 C": instances of one code in one placement
 constexpr std::size_t kMaxFormation = 1000;  // collectibles of one formation
 constexpr std::size_t kMaxLoop = 1000;       // values of one "for" list
+constexpr std::int32_t kMaxFrame = 100000;   // far past our longest pattern (1250 frames)
+constexpr std::size_t kMaxPlaced = 100000;   // placements of one entry
 
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -82,6 +84,24 @@ std::int32_t integer(std::string_view s, const std::string& what) {
     if (s.empty() || ec != std::errc() || end != last)
         throw LineFault{"expected " + what + ", got " + quoted(s)};
     return value;
+}
+
+// A frame number or offset: 0 to kMaxFrame.
+std::int32_t frameNumber(std::string_view s, const std::string& what) {
+    const std::int32_t f = integer(s, what);
+    if (f < 0 || f > kMaxFrame)
+        throw LineFault{"expected " + what + " from 0 to " + std::to_string(kMaxFrame) + ", got " +
+                        std::to_string(f)};
+    return f;
+}
+
+// Adds `what` to `frame` of `s`, keeping an entry to a size a pattern could ever use.
+void append(std::map<std::int32_t, std::vector<Placement>>& s, std::int32_t frame,
+            const std::vector<Placement>& what, std::size_t& placed) {
+    placed += what.size();
+    if (placed > kMaxPlaced) throw LineFault{"the entry places more than 100000 things"};
+    auto& into = s[frame];
+    into.insert(into.end(), what.begin(), what.end());
 }
 
 double number(std::string_view s) {
@@ -217,7 +237,7 @@ public:
             throw LineFault{"expected a pattern number from 1 to 100, got " + std::to_string(n)};
         if (listed[n]) throw LineFault{"pattern " + std::to_string(n) + " is listed twice"};
         listed[n] = true;
-        const std::int32_t end = integer(columns[2], "an end frame");
+        const std::int32_t end = frameNumber(columns[2], "an end frame");
         if (end < PatternTable::kFirstFrame)
             throw LineFault{"expected an end frame of 201 or more, got " + std::to_string(end)};
         Schedule s = schedule(columns[1], end);
@@ -324,7 +344,7 @@ private:
             for (auto item : splitTop(parts->second, ",")) {
                 if (!startsWith(item, "+"))
                     throw LineFault{"expected a frame offset such as +5, got " + quoted(item)};
-                const std::int32_t offset = integer(item.substr(1), "a frame offset");
+                const std::int32_t offset = frameNumber(item.substr(1), "a frame offset");
                 if (!out.empty() && offset <= out.back().offset)
                     throw LineFault{"a wave's offsets go up: +" + std::to_string(offset) + " after +" +
                                     std::to_string(out.back().offset)};
@@ -350,19 +370,19 @@ private:
                 auto it = frameLists_.find(name);
                 if (it == frameLists_.end())
                     throw LineFault{"no frame list named " + quoted(name) + " above"};
-                const std::int32_t last = bounded ? integer(bounded->second, "a frame") : INT_MAX;
+                const std::int32_t last = bounded ? frameNumber(bounded->second, "a frame") : INT_MAX;
                 for (std::int32_t f : it->second)
                     if (f <= last) add(f);
             } else if (auto range = cut(item, " to ")) {
                 auto every = cut(range->second, " every ");
                 if (!every) throw LineFault{"expected \"FIRST to LAST every STEP\", got " + quoted(item)};
-                const std::int32_t a = integer(range->first, "a frame");
-                const std::int32_t b = integer(every->first, "a frame");
+                const std::int32_t a = frameNumber(range->first, "a frame");
+                const std::int32_t b = frameNumber(every->first, "a frame");
                 const std::int32_t step = integer(every->second, "a step of frames");
                 if (step < 1 || b < a) throw LineFault{"expected a rising range, got " + quoted(item)};
                 for (std::int64_t f = a; f <= b; f += step) add(static_cast<std::int32_t>(f));
             } else {
-                add(integer(item, "a frame"));
+                add(frameNumber(item, "a frame"));
             }
         }
         return out;
@@ -458,14 +478,14 @@ private:
             Schedule s = shared->second;
             if (!head) return s;
             if (startsWith(head->second, "up to ")) {
-                const std::int32_t last = integer(head->second.substr(6), "a frame");
+                const std::int32_t last = frameNumber(head->second.substr(6), "a frame");
                 s.erase(s.upper_bound(last), s.end());
                 return s;
             }
             if (startsWith(head->second, "except ")) {
                 auto change = cut(head->second.substr(7), ":");
                 if (!change) throw LineFault{"expected \"NAME except FRAME: PLACEMENTS\", got " + quoted(e)};
-                const std::int32_t frame = integer(change->first, "a frame");
+                const std::int32_t frame = frameNumber(change->first, "a frame");
                 if (!s.count(frame))
                     throw LineFault{quoted(first) + " places nothing on frame " + std::to_string(frame)};
                 s[frame] = placements(change->second, {}, nullptr);
@@ -478,16 +498,13 @@ private:
         if (auto at = cut(e, " at ")) {
             const Wave* wave = nullptr;
             const auto what = placements(at->first, {}, &wave);
+            std::size_t placed = 0;
             for (std::int32_t f : frames(at->second)) {
                 if (!wave) {
-                    auto& into = s[f];
-                    into.insert(into.end(), what.begin(), what.end());
+                    append(s, f, what, placed);
                     continue;
                 }
-                for (const auto& step : *wave) {
-                    auto& into = s[f + step.offset];
-                    into.insert(into.end(), step.placements.begin(), step.placements.end());
-                }
+                for (const auto& step : *wave) append(s, f + step.offset, step.placements, placed);
             }
             return s;
         }
@@ -497,10 +514,11 @@ private:
             if (end == 0) throw LineFault{"\"every\" needs a pattern's end frame: use it in a pattern's row"};
             const auto what = placements(every->first, {}, nullptr);
             const std::int32_t step = integer(after->first, "a step of frames");
-            const std::int32_t from = integer(after->second, "a frame");
+            const std::int32_t from = frameNumber(after->second, "a frame");
             if (step < 1) throw LineFault{"expected a step of 1 or more frames, got " + std::to_string(step)};
+            std::size_t placed = 0;
             for (std::int32_t f = from + 1; f <= end; ++f)
-                if (f % step == 0) s[f] = what;
+                if (f % step == 0) append(s, f, what, placed);
             return s;
         }
         throw LineFault{"expected \"PLACEMENTS at FRAMES\", got " + quoted(e)};

@@ -1,6 +1,7 @@
 #include "game/director/problem_spawner.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game.hpp"
 #include "engine/input/input.hpp"
@@ -175,36 +176,27 @@ void problemSpawner::place(const Placement& p) {
             RandomPositionHoltar(height);
         return;
     }
-    const vk::TemplateRef* templ = nullptr;
-    const vk::Vec3* home = nullptr;
-    switch (p.piece) {
-        case Piece::Cadrum:
-            templ = &cadrumPrefab, home = &cadrumPosition;
-            break;
-        case Piece::Quessa:
-            templ = &quessaPrefab, home = &quessaPosition;
-            break;
-        case Piece::Dravia:
-            templ = &draviaPrefab, home = &draviaPosition;
-            break;
-        case Piece::Pelzar:
-            templ = &pelzarPrefab, home = &pelzarPosition;
-            break;
-        case Piece::Gundra:
-            templ = &gundraPrefab, home = &gundraPosition;
-            break;
-        case Piece::Brisel:
-            templ = &briselPrefab, home = &briselPosition;
-            break;
-        case Piece::PlatformLarge:
-            templ = &platformLargePrefab, home = &platformLargePosition;
-            break;
-        case Piece::Mate:
-        case Piece::Wototo:
-        case Piece::Holtar:
-            templ = &matePrefab, home = nullptr;
-            break;
-    }
+    // The piece's template and its own fixed position.
+    const auto [templ, home] = [&]() -> std::pair<const vk::TemplateRef*, const vk::Vec3*> {
+        switch (p.piece) {
+            case Piece::Cadrum:
+                return {&cadrumPrefab, &cadrumPosition};
+            case Piece::Quessa:
+                return {&quessaPrefab, &quessaPosition};
+            case Piece::Dravia:
+                return {&draviaPrefab, &draviaPosition};
+            case Piece::Pelzar:
+                return {&pelzarPrefab, &pelzarPosition};
+            case Piece::Gundra:
+                return {&gundraPrefab, &gundraPosition};
+            case Piece::Brisel:
+                return {&briselPrefab, &briselPosition};
+            case Piece::PlatformLarge:
+                return {&platformLargePrefab, &platformLargePosition};
+            default:
+                return {&matePrefab, nullptr};  // a collectible always has its point
+        }
+    }();
     vk::Vec3 at = home ? *home : vk::Vec3{};
     switch (p.spot) {
         case Spot::Point:

@@ -9,6 +9,13 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerDestroyIfLock(registry);
     registerDestroyIfUnlock(registry);
 
+    registerEstadisticasController(registry);
+    registerConfirmReset(registry);
+
+    // The gallery shop.
+    registerVorlaController(registry);
+    registerPressSound(registry);
+
     registerSecretButtonController(registry);
     registerActiveSecret(registry);
     registerSecretController(registry);

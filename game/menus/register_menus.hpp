@@ -17,6 +17,14 @@ void registerValuesController(vk::BehaviourRegistry& registry);
 void registerDestroyIfLock(vk::BehaviourRegistry& registry);
 void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
 
+// Statistics and its reset.
+void registerEstadisticasController(vk::BehaviourRegistry& registry);
+void registerConfirmReset(vk::BehaviourRegistry& registry);
+
+// The gallery shop.
+void registerVorlaController(vk::BehaviourRegistry& registry);
+void registerPressSound(vk::BehaviourRegistry& registry);
+
 // The code screen.
 void registerSecretButtonController(vk::BehaviourRegistry& registry);
 void registerActiveSecret(vk::BehaviourRegistry& registry);

@@ -3,7 +3,7 @@
 (background.sheet):
 
   infernoBG      the far sky: dark violet into a red glow, a blood moon, drifting embers, a ridge
-  infernoColum2  far stone columns: small, dark and hazy
+  infernoColum2  far stone columns: small, dark, sinking into haze
   infernoColum1  near stone columns: bigger, outlined, still darker than the figures
   infernoGround  scorched rock with glowing cracks; its floor line is where the runner's feet go
 
@@ -73,7 +73,7 @@ def sky():
         for x in range(W):
             g[y][x] = band(SKY, t, x, y)
     # A blood moon high on the right, lit from the top left, a few craters.
-    cx, cy, r = 468, 74, 27
+    cx, cy, r = 104, 58, 27
     for y in range(cy - r - 1, cy + r + 2):
         for x in range(cx - r - 1, cx + r + 2):
             dx, dy = x + 0.5 - cx, y + 0.5 - cy
@@ -140,10 +140,16 @@ def column(g, cx, width, top, bottom, shades, outline, broken=False, seed=0, flu
             g[y][x % W] = col
 
     # Jagged top for broken columns.
-    def shaft_top(x):
+    lean = 1 if hashf(1, 1, seed) > 0.5 else -1
+
+    def shaft_top(dx):
         if not broken:
             return top + cap_h
-        return top + cap_h + int(6 + 10 * hashf(x, 0, seed) + 8 * loop_noise(x * 37, 9, seed))
+        # snapped at a slant, in chunky two-pixel steps with one bite taken out
+        t = (dx + width / 2) / width
+        drop = int((t if lean > 0 else 1 - t) * width * 0.55) // 2 * 2
+        bite = 4 if abs(dx - width * 0.15 * lean) < 3 else 0
+        return top + drop + bite
 
     half = width // 2
     for dx in range(-half, half + 1):
@@ -206,31 +212,34 @@ def lintel(g, x0, x1, y0, thick, shades, broken_at=None):
             g[y][x % W] = col
 
 
-def haze(g, rows, colour_mix):
-    """Lets the lowest `rows` rows fade out: dithered holes, denser towards the bottom."""
+def fog(g, rows, shades):
+    """The lowest `rows` rows sink into the glow's haze: stone gives way to `shades`, dithered."""
     h = len(g)
     for y in range(h - rows, h):
         t = (y - (h - rows)) / rows
         for x in range(W):
-            if g[y][x] is not None and bayer(x, y) < t * 0.85:
-                g[y][x] = colour_mix.get(g[y][x], g[y][x]) if t < 0.5 else None
+            if g[y][x] is not None:
+                k = t * len(shades) + (bayer(x, y) - 0.5) * 0.9
+                if k >= 0.35:
+                    g[y][x] = shades[min(len(shades) - 1, int(k))]
 
 
 FAR = ["#3a2436", "#31202f", "#281a28", "#201420"]
+FAR_FOG = ["#2e1826", "#361a26", "#3e1b25"]
 NEAR = ["#5a3e48", "#47303a", "#36222c", "#28181f"]
 NEAR_OUTLINE = "#130a10"
 
 
 def far_columns():
-    h = 176
+    h = 208
     g = grid(W, h)
-    spots = [(40, 18, 38, False), (118, 18, 30, False), (236, 22, 8, False), (336, 16, 70, True),
-             (430, 20, 24, False), (508, 20, 24, False), (592, 14, 96, True)]
+    spots = [(40, 18, 70, False), (118, 18, 70, False), (236, 22, 40, False), (336, 16, 102, True),
+             (430, 20, 56, False), (508, 20, 56, False), (592, 14, 128, True)]
     for i, (cx, wd, top, broken) in enumerate(spots):
         column(g, cx, wd, top, h, FAR, None, broken=broken, seed=40 + i, fluting=False)
-    lintel(g, 40 - 11, 118 + 11, 32, 7, FAR)
-    lintel(g, 430 - 12, 508 + 12, 18, 7, FAR, broken_at=(470, 478))
-    haze(g, 40, {FAR[0]: FAR[1], FAR[1]: FAR[2]})
+    lintel(g, 40 - 11, 118 + 11, 64, 7, FAR)
+    lintel(g, 430 - 12, 508 + 12, 50, 7, FAR, broken_at=(470, 478))
+    fog(g, 72, FAR_FOG)
     return g
 
 
@@ -247,7 +256,7 @@ def near_columns():
 # Scorched rock and the floor
 
 
-ROCK = ["#4a2e2c", "#38221f", "#2a1818", "#1e1012"]  # lit edge, face, shade, deep
+ROCK = ["#5a3a34", "#442a26", "#33201d", "#251517"]  # lit edge, face, shade, deep
 ROCK_OUTLINE = "#0e0709"
 FLOOR = ["#6a4032", "#4a2c24", "#301c1a", "#221214"]  # crust, top, body, deep
 LAVA = ["#ffb048", "#e06424", "#a8341a", "#6a1e14"]  # core to dull
@@ -260,7 +269,7 @@ def rock():
     floor = h - FLOOR_ROWS
     # Rock mounds and spires behind the floor: heights loop with the layer.
     def height(x):
-        return (6 + 16 * loop_noise(x, 11, 21) ** 1.6 + 20 * max(0.0, loop_noise(x, 29, 22) - 0.55) * 2.2
+        return (4 + 12 * loop_noise(x, 11, 21) ** 1.6 + 16 * max(0.0, loop_noise(x, 29, 22) - 0.55) * 2.2
                 + 3 * loop_noise(x, 97, 23))
 
     for x in range(W):
@@ -328,7 +337,7 @@ def main():
                      "Drawn by scripts/art/background.py; every layer loops sideways.")
     sw.directive("ppu 16\npivot 0.5 0.5\nrepeat on\n")
     sw.frame("infernoBG", sky(), "640 x 360, the whole view")
-    sw.frame("infernoColum2", far_columns(), "640 x 176, the far columns; stands on y -8")
+    sw.frame("infernoColum2", far_columns(), "640 x 208, the far columns, down to the floor at y -10")
     sw.frame("infernoColum1", near_columns(), "640 x 272, the near columns; stands on y -9")
     sw.frame("infernoGround", rock(), "640 x 80, the near rock; the floor line is 20 px up: y -10")
     with open(os.path.join(ROOT, "assets", "sprites", "background.sheet"), "w") as f:

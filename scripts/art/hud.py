@@ -3,7 +3,7 @@
 
   varkunTitle      the game's name in carved, ember-lit letters
   titleButton      the plaque behind each title menu label
-  goBackButton     the death overlay's way out, a smaller plaque with an arrow
+  goBackButton     the death overlay's way out, a smaller plaque lit like an ember
   sombra           the overlay that comes down after a death: darkness closing in from the edges
   deathIcon1..10   the death icon: a skull in flames, ten pictures (laughing, eyes flaring)
 
@@ -102,7 +102,10 @@ def title(word="VARKUN"):
 STONE = ["#8a6a64", "#5e4446", "#43302f", "#2e1f20"]  # rim light, face, shade, deep
 
 
-def plaque(w, h, arrow=False):
+EMBER_STONE = ["#e0905a", "#9a4a34", "#74342a", "#4a1e1a"]  # the way out glows
+
+
+def plaque(w, h, stone=STONE):
     g = grid(w, h)
     for y in range(h):
         for x in range(w):
@@ -111,26 +114,16 @@ def plaque(w, h, arrow=False):
                 continue
             if (x == 0 or x == w - 1) and (y == 0 or y == h - 1):
                 continue
-            col = STONE[1]
+            col = stone[1]
             if y <= 1 or x <= 1:
-                col = STONE[0]
+                col = stone[0]
             elif y >= h - 2 or x >= w - 2:
-                col = STONE[3]
+                col = stone[3]
             elif y >= h - 4:
-                col = STONE[2]
+                col = stone[2]
             elif (x * 7 + y * 13) % 29 == 0:
-                col = STONE[2]  # a little grain
+                col = stone[2]  # a little grain
             g[y][x] = col
-    if arrow:
-        # a left-pointing arrow at the plaque's left end: "back to the start"
-        cx, cy = 9, h // 2
-        for y in range(h):
-            for x in range(w):
-                dy = abs(y + 0.5 - cy)
-                if 4 <= x <= 14 and dy <= (x - 4) * 0.75 and x <= 9:
-                    g[y][x] = STEEL[1] if y < cy else STEEL[2]
-                elif 9 < x <= 14 and dy <= 2:
-                    g[y][x] = STEEL[1] if y < cy else STEEL[2]
     return outline(g, OUTLINE)
 
 
@@ -240,7 +233,7 @@ def main():
     sw.directive("ppu 16\npivot 0.5 0.5\nrepeat off\n")
     sw.frame("varkunTitle", title(), "the game's name, 9 x 2.25 units")
     sw.frame("titleButton", plaque(160, 32), "a title menu plaque, 10 x 2 units")
-    sw.frame("goBackButton", plaque(112, 32, arrow=True), "the way out, 7 x 2 units")
+    sw.frame("goBackButton", plaque(88, 32, EMBER_STONE), "the way out, 5.5 x 2 units")
     sw.frame("sombra", sombra(), "the death overlay, the whole view")
     for i, args in enumerate(ICONS, start=1):
         sw.frame(f"deathIcon{i}", skull(*args))

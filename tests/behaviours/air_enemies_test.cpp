@@ -46,6 +46,7 @@ void setFields(vk::Behaviour& b, const nlohmann::json& values) {
 struct AirWorld : RunWorld {
     AirWorld() : RunWorld("juego", 7, {gameAssets()}) {
         frames(2);
+        withoutDirector();
         varkun().localStart = true;
         takeTrace();
     }

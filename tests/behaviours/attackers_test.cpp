@@ -29,6 +29,7 @@ constexpr vk::Vec3 kCadrumPosition{22.0f, -9.25f, 0.0f};
 struct StartedRun : RunWorld {
     StartedRun() : RunWorld("juego", 7, fixtureRoot()) {
         frames(3);
+        withoutDirector();
         varkun().localStart = true;
         frames(2);
         takeTrace();

@@ -487,6 +487,8 @@ const Fault kFaults[] = {
     {"FrameAfterTheEnd", 5, "5 | C at 201, 202 | 201", "",
      ":line 5: frame 202 comes after the end frame 201"},
     {"EndBefore201", 5, "5 | C at 201 | 200", "", ":line 5: expected an end frame of 201 or more, got 200"},
+    {"EndFarPastAnyPattern", 5, "5 | C at 201 | 100001", "",
+     ":line 5: expected an end frame from 0 to 100000, got 100001"},
     {"ListedTwice", 0, "7 | Q at 201 | 201", "", ":line 101: pattern 7 is listed twice"},
     {"Missing", 100, "", "", ": pattern 100 is missing"},
     {"NumberPastAHundred", 0, "101 | C at 201 | 201", "",

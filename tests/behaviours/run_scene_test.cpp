@@ -285,7 +285,7 @@ TEST(Destroystart, TitleObjectsGoWithTheDirectorsStart) {
 // ---- a whole run -----------------------------------------------------------------------------
 
 TEST(RunScene, TitleRunDeathOverlayAndOneCommit) {
-    testing_support::SessionRun run("juego", "70 key up down\n71 key up up\n", 3);
+    testing_support::SessionRun run("juego", "70 key up down\n71 key up up\n420 press GoBack\n", 3);
     ASSERT_TRUE(run.started());
     auto trace = run.until(69);
     // The prompt blinks in the title: blank on 25, back on 50.
@@ -338,6 +338,15 @@ TEST(RunScene, TitleRunDeathOverlayAndOneCommit) {
     auto record = testing_support::eventsMatching(run.trace(), {{"ev", "store"}, {"key", "record"}});
     ASSERT_EQ(record.size(), 1u);
     EXPECT_EQ(record[0]["value"], ran);
+
+    // The way out begins a new run: the scene loaded anew, back in its title state.
+    trace = run.until(420);
+    auto scenes = eventsOf(trace, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "juego");
+    EXPECT_EQ(scenes[0]["f"], 420);
+    EXPECT_EQ(run.behaviour<HUDController>("HUD").distanceValor, 0);
+    EXPECT_GT(run.object("sombra").position().y, 11.25f + 11.25f);
 }
 
 }  // namespace

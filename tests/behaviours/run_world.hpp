@@ -96,6 +96,11 @@ struct RunWorld {
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
     }
+    // Takes the director out of the run scene (built in the first frame), for tests that place the
+    // hazards themselves.
+    void withoutDirector() {
+        if (vk::Object* d = game->find("problemSpawner")) game->destroy(*d);
+    }
     // This test provokes a warning containing `fragment` on purpose.
     void expectWarning(const std::string& fragment) { warnings.expect(fragment); }
 

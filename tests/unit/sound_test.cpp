@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -438,6 +439,120 @@ TEST_F(SoundClipsCache, ATruncatedCacheFileIsRenderedAgain) {
     EXPECT_EQ(std::filesystem::file_size(files[0]), 15 + 2 * rendered.size());
     EXPECT_EQ(second.pcm("nothing"), nullptr);
     EXPECT_EQ(second.length("nothing"), 0.0);
+}
+
+// ---- rendering in slices ----------------------------------------------------------------------
+
+std::uint64_t fnv1a(const std::vector<std::int16_t>& samples) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::int16_t s : samples) {
+        const auto u = static_cast<std::uint16_t>(s);
+        for (unsigned byte : {u & 0xffu, static_cast<unsigned>(u >> 8)}) {
+            h ^= byte;
+            h *= 0x100000001b3ULL;
+        }
+    }
+    return h;
+}
+
+vk::ClipDescription parsed(const std::string& name) {
+    vk::ClipDescription clip;
+    std::vector<vk::AssetError> errors;
+    const bool ok = name.ends_with(".song") ? vk::parseScore(fixture(name), name, clip, errors)
+                                            : vk::parseEffect(fixture(name), name, clip, errors);
+    EXPECT_TRUE(ok) << (errors.empty() ? "" : errors[0].describe());
+    return clip;
+}
+
+struct SliceCase {
+    const char* name;
+    const char* file;
+    std::size_t slice;  // samples of synthesis a step
+};
+
+class SoundSlices : public ::testing::TestWithParam<SliceCase> {};
+
+// However it is cut into slices, a clip comes out byte for byte as a whole render does, and as the
+// synth rendered it before it could be sliced (these sums change only with kSynthVersion).
+TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
+    const SliceCase& c = GetParam();
+    const vk::ClipDescription clip = parsed(c.file);
+    const vk::Pcm whole = vk::render(clip);
+    vk::ClipRender slices(clip);
+    int steps = 0;
+    while (!slices.step(c.slice)) ++steps;
+    EXPECT_TRUE(slices.done());
+    const vk::Pcm sliced = slices.finish();
+    ASSERT_EQ(sliced.samples.size(), whole.samples.size());
+    EXPECT_TRUE(sliced.samples == whole.samples);
+    if (c.slice < 100000) {
+        EXPECT_GT(steps, 10) << "the clip was not cut into many slices";
+    }
+    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0xa38412f7c0fe694bULL},
+                                                         {"example.song", 0xd6a2a6b103e0b719ULL},
+                                                         {"score60.song", 0xf88ca1a0f4a51211ULL}};
+    EXPECT_EQ(fnv1a(whole.samples), before.at(c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SoundSlices,
+    ::testing::Values(SliceCase{"effect_sample_by_sample", "example.sfx", 1},
+                      SliceCase{"effect_odd_slices", "example.sfx", 777},
+                      SliceCase{"score_odd_slices", "example.song", 4099},
+                      SliceCase{"score_frame_slices", "example.song", vk::ClipLibrary::kSliceSamples},
+                      SliceCase{"long_score_frame_slices", "score60.song", vk::ClipLibrary::kSliceSamples}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SoundClipsLater : public SoundClipsCache {};
+
+// Cheap clips render at once; scores wait in a queue, cheapest first, a slice at a time; a clip
+// asked for half-rendered is finished at once; the second start reads each from the cache in one
+// slice.
+TEST_F(SoundClipsLater, ScoresRenderASliceAtATimeAndOnDemand) {
+    std::vector<vk::AssetError> errors;
+    auto fill = [&](vk::ClipLibrary& lib) {
+        lib.setCacheFolder(folder.string());
+        ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+        ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+        ASSERT_TRUE(lib.add("short", fixture("example.song"), "example.song", errors));
+    };
+    const vk::Pcm wholeLong = vk::render(parsed("score60.song"));
+    const vk::Pcm wholeShort = vk::render(parsed("example.song"));
+
+    vk::ClipLibrary first;
+    fill(first);
+    first.renderCheapClips();
+    EXPECT_TRUE(first.ready("jump"));
+    EXPECT_FALSE(first.ready("short"));
+    EXPECT_FALSE(first.ready("long"));
+    EXPECT_EQ(first.queued(), 2u);
+    // The cheaper score first: 241 s of synthesis against 573.
+    int slices = 0;
+    while (!first.ready("short")) {
+        ASSERT_TRUE(first.renderSlice());
+        ++slices;
+        ASSERT_LT(slices, 1000);
+    }
+    EXPECT_GT(slices, 20);
+    EXPECT_FALSE(first.ready("long"));
+    ASSERT_TRUE(first.renderSlice());  // a start on the long one
+    EXPECT_FALSE(first.ready("long"));
+    EXPECT_TRUE(first.pcm("long")->samples == wholeLong.samples);
+    EXPECT_TRUE(first.pcm("short")->samples == wholeShort.samples);
+    EXPECT_FALSE(first.renderSlice()) << "nothing is left";
+    EXPECT_EQ(first.queued(), 0u);
+    EXPECT_EQ(cacheFiles().size(), 3u);
+
+    vk::ClipLibrary second;
+    fill(second);
+    second.renderCheapClips();
+    EXPECT_EQ(second.queued(), 2u);
+    EXPECT_TRUE(second.renderSlice());
+    EXPECT_TRUE(second.ready("short"));
+    EXPECT_FALSE(second.renderSlice());
+    EXPECT_TRUE(second.ready("long"));
+    EXPECT_TRUE(second.pcm("long")->samples == wholeLong.samples);
+    EXPECT_TRUE(errors.empty());
 }
 
 // ---- SoundSource -----------------------------------------------------------------------------

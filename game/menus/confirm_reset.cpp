@@ -1,0 +1,58 @@
+#include "game/menus/confirm_reset.hpp"
+
+#include "engine/sound/sound_source.hpp"
+
+namespace varkun {
+
+void confirmReset::fields(vk::FieldVisitor& v) {
+    v("ask", ask);
+    v("confirm", confirm);
+    v("resetter", resetter);
+    v("askSound", askSound);
+    v("eraseSound", eraseSound);
+    v("reopen", reopen);
+    v("reopenDelay", reopenDelay, vk::atLeast(0.0));
+    v("asked", asked);
+    v("erased", erased);
+}
+
+void confirmReset::Ask() {
+    if (asked) return;
+    asked = true;
+    if (vk::Object* o = get(ask)) o->setActive(false);
+    if (vk::Object* o = get(confirm)) o->setActive(true);
+    if (vk::SoundSource* s = sound()) s->playOneShot(askSound);
+}
+
+// Only after the question was shown: a stray press on a hidden control clears nothing.
+void confirmReset::Confirm() {
+    if (!asked || erased) return;
+    erased = true;
+    if (vk::Object* o = get(confirm)) o->setActive(false);
+    if (vk::Object* o = get(resetter)) o->setActive(true);
+    if (vk::SoundSource* s = sound()) s->playOneShot(eraseSound);
+    if (!reopen.empty()) invoke("Reopen", reopenDelay);
+}
+
+void confirmReset::Reopen() {
+    loadScene(reopen);
+}
+
+}  // namespace varkun
+
+// Registration: the name scenes use and the methods its two controls call.
+#include "engine/core/registry.hpp"
+#include "game/menus/register_menus.hpp"
+
+namespace varkun {
+
+void registerConfirmReset(vk::BehaviourRegistry& registry) {
+    using C = confirmReset;
+    registry.add<C>("confirmReset", {
+                                        {"Ask", vk::method<&C::Ask>()},
+                                        {"Confirm", vk::method<&C::Confirm>()},
+                                        {"Reopen", vk::method<&C::Reopen>()},
+                                    });
+}
+
+}  // namespace varkun
