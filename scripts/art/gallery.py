@@ -984,7 +984,7 @@ def pictures():
     for i, draw in enumerate(TOMBS):
         out.append((f"tomb{i + 1}", draw(), draw.__doc__.strip().split("\n")[0], False))
     out.append(("brokenInterface", broken_interface(), "what the gallery shows once it breaks", False))
-    for name, pic in [("coinIcon", coin()), ("padlock", padlock()), ("arrowLeft", arrow(False)),
+    for name, pic in [("coinIcon", coin()), ("galleryPadlock", padlock()), ("arrowLeft", arrow(False)),
                       ("arrowRight", arrow(True)), ("buyButton", buy_button()), ("backButton", back_button()),
                       ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)]:
         out.append((name, pic, None, False))
