@@ -1,5 +1,6 @@
 #include "app/window_loop.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,10 @@ namespace varkun {
 WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(session), platform_(platform) {
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
-    // Effects are rendered now, so none waits when first played; music follows between frames.
-    const double start = platform_.now();
-    session_.assets().clips().renderCheapClips();
-    cheapClipsSeconds_ = platform_.now() - start;
+    // Nothing renders before the first picture but what its frame plays; the rest follows a slice
+    // between frames, effects first.
+    session_.assets().clips().startSlicing();
+    sliceWork_ = vk::ClipLibrary::kSliceWork;
 }
 
 WindowLoop::~WindowLoop() {
@@ -110,8 +111,14 @@ void WindowLoop::renderSoundSlice() {
     vk::ClipLibrary& clips = session_.assets().clips();
     if (clips.queued() == 0) return;
     const double start = platform_.now();
-    clips.renderSlice();
+    clips.renderSlice(sliceWork_);
     const double spent = platform_.now() - start;
+    // Held near its time on any machine: a slow phone does less a slice, a fast desktop more.
+    if (spent > 0.0) {
+        const double scale = std::clamp(kSliceSeconds / spent, 0.5, 2.0);
+        sliceWork_ = std::clamp(static_cast<std::size_t>(static_cast<double>(sliceWork_) * scale),
+                                kMinSliceWork, kMaxSliceWork);
+    }
     ++slices_;
     sliceSeconds_ += spent;
     if (spent > longestSlice_) longestSlice_ = spent;
@@ -121,8 +128,6 @@ void WindowLoop::reportTiming() const {
     std::fprintf(stderr, "varkun timing: %s\n", platform_.describe().c_str());
     std::fprintf(stderr, "varkun timing: startup %.1f ms to the first presented frame\n",
                  startupSeconds_ * 1000.0);
-    std::fprintf(stderr, "varkun timing: cheap clips %.1f ms before the first frame\n",
-                 cheapClipsSeconds_ * 1000.0);
     if (slices_ > 0)
         std::fprintf(stderr,
                      "varkun timing: %lld sound slices between frames, mean %.2f ms, longest %.2f ms; %zu "

@@ -1,6 +1,7 @@
 #pragma once
 // The windowed display loop: one tick() per display refresh polls input, runs the simulation
 // frames that are due and presents the picture.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/gfx/draw_list.hpp"
@@ -47,7 +48,10 @@ private:
     std::int64_t ticks_ = 0;
     std::int64_t frames_ = 0;
     double firstTick_ = -1.0, lastTick_ = 0.0;
-    double cheapClipsSeconds_ = 0.0;
+    // Rendering work of the next slice between frames (see ClipLibrary), tuned to take ~3 ms.
+    static constexpr double kSliceSeconds = 0.003;
+    static constexpr std::size_t kMinSliceWork = 50000, kMaxSliceWork = 4000000;
+    std::size_t sliceWork_ = 0;  // starts at ClipLibrary::kSliceWork
     std::int64_t slices_ = 0;
     double sliceSeconds_ = 0.0, longestSlice_ = 0.0;
 };

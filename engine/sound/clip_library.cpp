@@ -1,10 +1,10 @@
 #include "engine/sound/clip_library.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/data/asset_error.hpp"
 #include "engine/sound/synth.hpp"
@@ -47,38 +47,48 @@ bool readCache(const std::string& path, std::size_t expected, Pcm& out) {
     if (std::filesystem::file_size(path, ec) != kMagicSize + 8 + expected * 2 || ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != kMagicSize + 8 + expected * 2) return false;
-    if (std::string(bytes.begin(), bytes.begin() + kMagicSize) != kMagic) return false;
+    unsigned char head[kMagicSize + 8];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    if (std::string(head, head + kMagicSize) != kMagic) return false;
     std::uint64_t count = 0;
-    for (int i = 0; i < 8; ++i) count |= static_cast<std::uint64_t>(bytes[kMagicSize + i]) << (8 * i);
+    for (int i = 0; i < 8; ++i) count |= static_cast<std::uint64_t>(head[kMagicSize + i]) << (8 * i);
     if (count != expected) return false;
-    out.samples.resize(expected);
-    const unsigned char* p = bytes.data() + kMagicSize + 8;
-    for (std::size_t i = 0; i < expected; ++i)
-        out.samples[i] =
-            static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+    // Straight into the samples: a minute of music is 5 MB, read between two frames.
+    std::vector<std::int16_t> samples(expected);
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(expected * 2)))
+        return false;
+    if constexpr (std::endian::native == std::endian::big)
+        for (std::int16_t& v : samples) {
+            const auto u = static_cast<std::uint16_t>(v);
+            v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+        }
+    out.samples = std::move(samples);
     return true;
 }
 
 void writeCache(const std::string& folder, const std::string& path, const Pcm& pcm) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::vector<unsigned char> bytes(kMagic, kMagic + kMagicSize);
+    std::vector<unsigned char> head(kMagic, kMagic + kMagicSize);
     const std::uint64_t count = pcm.samples.size();
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(count >> (8 * i)));
-    bytes.reserve(bytes.size() + pcm.samples.size() * 2);
-    for (std::int16_t s : pcm.samples) {
-        const auto u = static_cast<std::uint16_t>(s);
-        bytes.push_back(static_cast<unsigned char>(u & 0xff));
-        bytes.push_back(static_cast<unsigned char>(u >> 8));
+    for (int i = 0; i < 8; ++i) head.push_back(static_cast<unsigned char>(count >> (8 * i)));
+    std::vector<std::int16_t> swapped;
+    const std::int16_t* samples = pcm.samples.data();
+    if constexpr (std::endian::native == std::endian::big) {
+        swapped = pcm.samples;
+        for (std::int16_t& v : swapped) {
+            const auto u = static_cast<std::uint16_t>(v);
+            v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+        }
+        samples = swapped.data();
     }
     // Written aside and renamed, so a second start never reads half a file.
     const std::string temp = path + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        out.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(count * 2));
         if (!out) return;
     }
     std::filesystem::rename(temp, path, ec);
@@ -170,35 +180,45 @@ void ClipLibrary::renderAll() {
     queue_.clear();
 }
 
-void ClipLibrary::renderCheapClips(double synthesis) {
+void ClipLibrary::startSlicing(double renderNow) {
     queue_.clear();
     for (const auto& [name, entry] : clips_) {
         if (entry->rendered) continue;
-        if (entry->cost <= synthesis)
+        if (entry->cost <= renderNow)
             pcm(name);
         else
             queue_.push_back(entry.get());
     }
-    // Cheapest first: the most clips are ready soonest (endings and openings before long loops).
+    // Cheapest first: the most clips are ready soonest (effects, then endings and openings, then
+    // the long loops).
     std::stable_sort(queue_.begin(), queue_.end(),
                      [](const Entry* a, const Entry* b) { return a->cost < b->cost; });
 }
 
-bool ClipLibrary::renderSlice(std::size_t samples) {
-    // Clips asked for meanwhile were finished at once.
-    while (!queue_.empty() && queue_.front()->rendered) queue_.erase(queue_.begin());
-    if (queue_.empty()) return false;
-    Entry& e = *queue_.front();
-    const std::string path = cachePath(e);
-    if (!path.empty() && !e.cacheTried) {
-        // Reading one cached clip is a slice of its own.
-        e.cacheTried = true;
-        if (readCache(path, e.description.sampleCount(), e.pcm)) e.rendered = true;
-    } else {
-        if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
-        if (e.slices->step(samples)) keep(e, path);
+bool ClipLibrary::renderSlice(std::size_t work) {
+    std::size_t left = work;
+    while (left > 0) {
+        // Clips asked for meanwhile were finished at once.
+        while (!queue_.empty() && queue_.front()->rendered) queue_.erase(queue_.begin());
+        if (queue_.empty()) return false;
+        Entry& e = *queue_.front();
+        const std::string path = cachePath(e);
+        std::size_t used = 0;
+        if (!path.empty() && !e.cacheTried) {
+            e.cacheTried = true;
+            if (readCache(path, e.description.sampleCount(), e.pcm)) {
+                e.rendered = true;
+                used = e.pcm.samples.size() / kReadsPerUnit;
+            }
+        }
+        if (!e.rendered) {
+            if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
+            used = e.slices->step(left);
+            if (e.slices->done()) keep(e, path);
+        }
+        left -= std::min(std::max<std::size_t>(used, 1), left);
     }
-    if (e.rendered) queue_.erase(queue_.begin());
+    while (!queue_.empty() && queue_.front()->rendered) queue_.erase(queue_.begin());
     return !queue_.empty();
 }
 

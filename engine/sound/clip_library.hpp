@@ -32,18 +32,19 @@ public:
     // Renders every clip now.
     void renderAll();
 
-    // A windowed start renders the cheap clips before its first frame and the costly ones (music)
-    // a slice between frames, so the first picture never waits for a score. Cost is what rendering
-    // time follows: ClipDescription::renderedSeconds().
-    static constexpr double kUpFrontSynthesis = 10.0;  // seconds of sound; every effect of ours
-    // About 3 ms of synthesis on a desktop: a slice fits beside a frame.
-    static constexpr std::size_t kSliceSamples = 240000;
-    // Renders (or reads from the cache) now every clip that costs at most `synthesis`, and queues
-    // the others for renderSlice(), cheapest first.
-    void renderCheapClips(double synthesis = kUpFrontSynthesis);
-    // Works on the first queued clip: reads it from the cache, or renders about `samples` samples
-    // of it. False once the queue is empty.
-    bool renderSlice(std::size_t samples = kSliceSamples);
+    // A windowed start renders the clips a slice between frames, so the first picture never
+    // waits for them. Cost is what rendering time follows: ClipDescription::renderedSeconds().
+    // Units of rendering work (ClipRender::step) in a slice: about 3 ms on a desktop, so a slice
+    // fits beside a frame. The window loop adjusts it to the time slices take on the machine.
+    static constexpr std::size_t kSliceWork = 500000;
+    // Reading a sample from the cache costs about a quarter of a unit.
+    static constexpr std::size_t kReadsPerUnit = 4;
+    // Queues every clip not yet rendered for renderSlice(), cheapest first; those that cost at
+    // most `renderNow` seconds of synthesis are rendered (or read from the cache) at once instead.
+    void startSlicing(double renderNow = 0.0);
+    // Works through the queue for about `work` units: clips read from the cache, or rendered a
+    // part at a time. False once the queue is empty.
+    bool renderSlice(std::size_t work = kSliceWork);
     std::size_t queued() const { return queue_.size(); }
 
     std::vector<std::string> names() const;

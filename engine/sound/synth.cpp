@@ -404,6 +404,16 @@ double vibratoFactor(const Tone& tone, double t) {
     return std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t));
 }
 
+// What a sample costs to render, in units of a plain tone's sample, so that slices of equal work
+// take about equal time: filters and vibrato (a sine and a power of two) cost more, and so does a
+// drum hit.
+std::size_t toneWork(const Tone& tone) {
+    const bool filtered = tone.lowpass > 0.0 || tone.highpass > 0.0;
+    const bool vibrato = tone.vibratoDepth > 0.0 && tone.vibratoRate > 0.0;
+    return 1 + (filtered ? 1 : 0) + (vibrato ? 3 : 0);
+}
+constexpr std::size_t kDrumWork = 4;
+
 // How many samples of [from, end) a slice of `left` samples covers.
 std::size_t sliceEnd(std::size_t from, std::size_t end, std::size_t left) {
     if (from >= end) return from;
@@ -433,10 +443,11 @@ struct LayerRun {
         slide = tone.freqEnd > 0.0 ? std::log(tone.freqEnd / tone.freq) / length : 0.0;
     }
     bool done() const { return s >= count; }
-    // Renders up to `left` samples; how many it rendered.
+    // Renders up to `left` units of work; the work it did.
     std::size_t run(std::vector<double>& mix, std::size_t left) {
         osc.noise = &noise;
-        const std::size_t from = s, stop = sliceEnd(s, count, left);
+        const std::size_t work = toneWork(tone);
+        const std::size_t from = s, stop = sliceEnd(s, count, std::max<std::size_t>(left / work, 1));
         for (; s < stop; ++s) {
             const double t = static_cast<double>(s) / kRate;
             double freq = tone.freq;
@@ -445,7 +456,7 @@ struct LayerRun {
             const double x = filter.apply(osc.step(tone.wave, freq, tone.duty));
             mix[s] += x * envelopeAt(env, t) * tone.volume;
         }
-        return s - from;
+        return (s - from) * work;
     }
 };
 
@@ -496,7 +507,7 @@ NoteSpan noteSpan(const Tone& tone, const Note& note, double tempo, std::size_t 
     return span;
 }
 
-// A whole hit at once (at most a third of a second); the samples it made.
+// A whole hit at once (at most a third of a second); the work it did.
 std::size_t renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, double volume, Noise& noise) {
     const std::size_t length = static_cast<std::size_t>(drumSeconds(drum) * kRate);
     const std::size_t end = std::min(mix.size(), start + length);
@@ -535,7 +546,7 @@ std::size_t renderDrum(Drum drum, std::vector<double>& mix, std::size_t start, d
         }
         mix[s] += x * volume * tailFade(k, length);
     }
-    return end - start;
+    return (end - start) * kDrumWork;
 }
 
 // One pitch of a score's note, rendered a stretch at a time. The voice's noise runs on through
@@ -565,7 +576,8 @@ struct NoteRun {
     bool done() const { return s >= span.end; }
     std::size_t run(std::vector<double>& mix, std::size_t left, Noise& noise) {
         osc.noise = &noise;
-        const std::size_t from = s, stop = sliceEnd(s, span.end, left);
+        const std::size_t work = toneWork(tone);
+        const std::size_t from = s, stop = sliceEnd(s, span.end, std::max<std::size_t>(left / work, 1));
         for (; s < stop; ++s) {
             const std::size_t k = s - span.start;
             const double t = static_cast<double>(k) / kRate;
@@ -575,7 +587,7 @@ struct NoteRun {
             const double x = filter.apply(osc.step(tone.wave, freq * vibratoFactor(tone, t), tone.duty));
             mix[s] += x * level * scale;
         }
-        return s - from;
+        return (s - from) * work;
     }
 };
 
@@ -1065,8 +1077,9 @@ bool parseScore(const std::string& text, const std::string& file, ClipDescriptio
 
 struct ClipRender::State {
     const ClipDescription& clip;
-    std::vector<double> mix;
-    enum class Phase { Mix, Convert, Done } phase = Phase::Mix;
+    std::vector<double> mix;  // zeroed a slice at a time: a long score's is tens of megabytes
+    const std::size_t total;
+    enum class Phase { Clear, Mix, Convert, Done } phase = Phase::Clear;
     // Where the mix has got to: an effect's layer, or a score's voice, note and pitch.
     std::size_t layer = 0, voice = 0, note = 0, pitch = 0;
     std::optional<LayerRun> layerRun;
@@ -1075,9 +1088,16 @@ struct ClipRender::State {
     std::size_t converted = 0, fade = 0;
     Pcm pcm;
 
-    explicit State(const ClipDescription& c) : clip(c), mix(c.sampleCount(), 0.0) {}
+    explicit State(const ClipDescription& c) : clip(c), total(c.sampleCount()) { mix.reserve(total); }
 
-    // Each returns the samples it made (at least 1, so that every call moves on).
+    // Each returns the work it did (at least 1, so that every call moves on).
+    std::size_t clear(std::size_t left) {
+        const std::size_t n = std::min(left, total - mix.size());
+        mix.insert(mix.end(), n, 0.0);
+        if (mix.size() == total) phase = Phase::Mix;
+        return std::max<std::size_t>(n, 1);
+    }
+
     std::size_t mixEffect(std::size_t left) {
         if (!layerRun) {
             if (layer >= clip.layers.size()) {
@@ -1166,12 +1186,14 @@ struct ClipRender::State {
 ClipRender::ClipRender(const ClipDescription& clip) : state_(std::make_unique<State>(clip)) {}
 ClipRender::~ClipRender() = default;
 
-bool ClipRender::step(std::size_t samples) {
+std::size_t ClipRender::step(std::size_t work) {
     State& st = *state_;
-    std::size_t left = samples;
+    std::size_t left = work;
     while (left > 0 && st.phase != State::Phase::Done) {
         std::size_t made = 0;
-        if (st.phase == State::Phase::Convert)
+        if (st.phase == State::Phase::Clear)
+            made = st.clear(left);
+        else if (st.phase == State::Phase::Convert)
             made = st.convert(left);
         else if (st.clip.kind == ClipDescription::Kind::Effect)
             made = st.mixEffect(left);
@@ -1179,7 +1201,7 @@ bool ClipRender::step(std::size_t samples) {
             made = st.mixScore(left);
         left -= std::min(made, left);
     }
-    return done();
+    return work - left;
 }
 
 bool ClipRender::done() const {

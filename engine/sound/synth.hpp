@@ -115,9 +115,10 @@ public:
     ~ClipRender();
     ClipRender(const ClipRender&) = delete;
     ClipRender& operator=(const ClipRender&) = delete;
-    // Makes about `samples` more samples of sound (every pitch and hit counted, as in
-    // renderedSeconds()); true once the clip is whole.
-    bool step(std::size_t samples);
+    // Does up to `work` more units of rendering (a unit is about a sample of a plain tone; every
+    // pitch and hit is counted, filters, vibrato and drums weigh more); the work done, less than
+    // asked only when the clip is now whole.
+    std::size_t step(std::size_t work);
     bool done() const;
     // Renders whatever is left and hands the PCM over (once).
     Pcm finish();

@@ -467,7 +467,7 @@ vk::ClipDescription parsed(const std::string& name) {
 struct SliceCase {
     const char* name;
     const char* file;
-    std::size_t slice;  // samples of synthesis a step
+    std::size_t slice;  // units of work a step
 };
 
 class SoundSlices : public ::testing::TestWithParam<SliceCase> {};
@@ -480,8 +480,11 @@ TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     const vk::Pcm whole = vk::render(clip);
     vk::ClipRender slices(clip);
     int steps = 0;
-    while (!slices.step(c.slice)) ++steps;
-    EXPECT_TRUE(slices.done());
+    while (!slices.done()) {
+        const std::size_t used = slices.step(c.slice);
+        EXPECT_TRUE(used == c.slice || slices.done()) << "a slice stopped short of its budget";
+        ++steps;
+    }
     const vk::Pcm sliced = slices.finish();
     ASSERT_EQ(sliced.samples.size(), whole.samples.size());
     EXPECT_TRUE(sliced.samples == whole.samples);
@@ -499,8 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SliceCase{"effect_sample_by_sample", "example.sfx", 1},
                       SliceCase{"effect_odd_slices", "example.sfx", 777},
                       SliceCase{"score_odd_slices", "example.song", 4099},
-                      SliceCase{"score_frame_slices", "example.song", vk::ClipLibrary::kSliceSamples},
-                      SliceCase{"long_score_frame_slices", "score60.song", vk::ClipLibrary::kSliceSamples}),
+                      SliceCase{"score_frame_slices", "example.song", vk::ClipLibrary::kSliceWork},
+                      SliceCase{"long_score_frame_slices", "score60.song", vk::ClipLibrary::kSliceWork}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SoundClipsLater : public SoundClipsCache {};
@@ -521,12 +524,12 @@ TEST_F(SoundClipsLater, ScoresRenderASliceAtATimeAndOnDemand) {
 
     vk::ClipLibrary first;
     fill(first);
-    first.renderCheapClips();
+    first.startSlicing(10.0);
     EXPECT_TRUE(first.ready("jump"));
     EXPECT_FALSE(first.ready("short"));
     EXPECT_FALSE(first.ready("long"));
     EXPECT_EQ(first.queued(), 2u);
-    // The cheaper score first: 241 s of synthesis against 573.
+    // The cheaper score first: 30 s against 60.
     int slices = 0;
     while (!first.ready("short")) {
         ASSERT_TRUE(first.renderSlice());
@@ -545,14 +548,32 @@ TEST_F(SoundClipsLater, ScoresRenderASliceAtATimeAndOnDemand) {
 
     vk::ClipLibrary second;
     fill(second);
-    second.renderCheapClips();
+    second.startSlicing(10.0);
     EXPECT_EQ(second.queued(), 2u);
-    EXPECT_TRUE(second.renderSlice());
+    // A read from the cache is never split: however small the slice, each takes one.
+    EXPECT_TRUE(second.renderSlice(1));
     EXPECT_TRUE(second.ready("short"));
-    EXPECT_FALSE(second.renderSlice());
+    EXPECT_FALSE(second.ready("long"));
+    EXPECT_FALSE(second.renderSlice(1));
     EXPECT_TRUE(second.ready("long"));
     EXPECT_TRUE(second.pcm("long")->samples == wholeLong.samples);
     EXPECT_TRUE(errors.empty());
+}
+
+// With nothing rendered up front, one slice gets through many small effects before a score.
+TEST(SoundSlicesQueue, OneSliceRendersManySmallClips) {
+    vk::ClipLibrary lib;
+    std::vector<vk::AssetError> errors;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(lib.add("fx" + std::to_string(i), fixture("example.sfx"), "example.sfx", errors));
+    ASSERT_TRUE(lib.add("song", fixture("example.song"), "example.song", errors));
+    lib.startSlicing();
+    EXPECT_EQ(lib.queued(), 5u);
+    EXPECT_FALSE(lib.ready("fx0"));
+    EXPECT_TRUE(lib.renderSlice());
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(lib.ready("fx" + std::to_string(i))) << i;
+    EXPECT_FALSE(lib.ready("song"));
+    EXPECT_EQ(lib.queued(), 1u);
 }
 
 // ---- SoundSource -----------------------------------------------------------------------------
