@@ -805,21 +805,6 @@ def buy_button():
     return pic
 
 
-def back_button():
-    """A tablet with a curved arrow turning back."""
-    pic = Pic(40, 40)
-    st, ac = STONES["basalt"], ACCENTS["ember"]
-    tablet = ellipse(20, 20, 18.5, 18.5)
-    stone(pic, tablet, st, 54, width=2)
-    carve(pic, ring(20, 20, 14, 15.5), st)
-    hook = (ring(22, 21, 5, 9) - rect(0, 0, 21, 19)) | rect(12, 12, 22, 16)
-    head = poly([(7, 14), (15, 6), (15, 22)])
-    inlay(pic, hook | head, ac, width=1)
-    pic.outline(OL, only=hook | head)
-    pic.outline()
-    return pic
-
-
 # ---------------------------------------------------------------------------------------------
 # The crypt
 
@@ -999,8 +984,8 @@ def pictures():
     for i, draw in enumerate(TOMBS):
         out.append((f"tomb{i + 1}", draw(), draw.__doc__.strip().split("\n")[0], False))
     out.append(("brokenInterface", broken_interface(), "what the gallery shows once it breaks", False))
-    for name, pic in [("coinIcon", coin()), ("galleryPadlock", padlock()), ("arrowLeft", arrow(False)),
-                      ("arrowRight", arrow(True)), ("buyButton", buy_button()), ("backButton", back_button()),
+    for name, pic in [("galleryCoin", coin()), ("galleryPadlock", padlock()), ("galleryArrowLeft", arrow(False)),
+                      ("galleryArrowRight", arrow(True)), ("galleryBuy", buy_button()),
                       ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)]:
         out.append((name, pic, None, False))
     out.append(("cryptWall", crypt_wall(), "tiles both ways over the whole view", True))

@@ -272,6 +272,17 @@ TEST(vorlaController, TheSlotPastTheRowRepeatsTheLastTombUnderItsOwnKey) {
     EXPECT_EQ(g.store.get("coinSaved"), 0);
 }
 
+TEST(vorlaController, TheBackControlReturnsToTheRun) {
+    Gallery g(300);
+    g.pressing("back");
+    auto sounds = eventsOf(g.w.takeTrace(), "sound", "menu");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["clip"], "HUD3");
+    g.w.frame();
+    EXPECT_EQ(g.w.game->sceneName(), "juego");
+    EXPECT_EQ(g.store.get("coinSaved"), 300);
+}
+
 // The whole process: coins saved by earlier runs, scripted presses, and the database afterwards.
 TEST(vorlaScenario, AScriptedVisitBuysATombIntoTheSaveFile) {
     const auto dir = testing_support::tempDir("gallery");
