@@ -211,6 +211,9 @@ TEST_P(RowEnd, TheSixteenthPushBreaksTheScreenAndCountsOneSecret) {
     EXPECT_FALSE(g.spriteOf("priceCoin").visible());
     EXPECT_EQ(g.store.get("interfaceRota"), 1);
     EXPECT_EQ(g.store.get("secretosEncontrados"), 4);
+    g.w.takeTrace();
+    g.w.frames(3);
+    EXPECT_TRUE(eventsOf(g.w.takeTrace(), "text", "counter").empty()) << "the counter flickers while broken";
 
     // Broken, it stays broken, counts nothing more and sells nothing.
     g.pressing(c.pastEnd, 3);
