@@ -605,7 +605,7 @@ def tomb_katana():
         for i in range(length):
             bx = 64 + i
             by = 39 + k * 3 + i * 0.35 + math.sin(i * 0.35 + k) * 2.2 + lift * i / length
-            band |= rect(bx, int(by) - 1, bx, int(by) + 1)
+            band |= rect(bx, int(by) - 1, bx, int(by) + 2 - (i > length - 6))
     inlay(pic, band, blood)
     pic.outline(OL, only=band | blade | guard | hilt)
     # a plank driven in beside it
@@ -683,6 +683,8 @@ def broken_interface():
     rows = pic.rows()
     for band in range(9):
         y0 = int(hashf(band, 1, 41) * (TH - 6))
+        if 50 <= y0 <= 72:  # keep the eyes readable through the noise
+            y0 += 24
         hgt = 2 + int(hashf(band, 2, 41) * 5)
         dx = int((hashf(band, 3, 41) - 0.5) * 26)
         for y in range(y0, min(TH, y0 + hgt)):
@@ -805,21 +807,6 @@ def buy_button():
     return pic
 
 
-def back_button():
-    """A tablet with a curved arrow turning back."""
-    pic = Pic(40, 40)
-    st, ac = STONES["basalt"], ACCENTS["ember"]
-    tablet = ellipse(20, 20, 18.5, 18.5)
-    stone(pic, tablet, st, 54, width=2)
-    carve(pic, ring(20, 20, 14, 15.5), st)
-    hook = (ring(22, 21, 5, 9) - rect(0, 0, 21, 19)) | rect(12, 12, 22, 16)
-    head = poly([(7, 14), (15, 6), (15, 22)])
-    inlay(pic, hook | head, ac, width=1)
-    pic.outline(OL, only=hook | head)
-    pic.outline()
-    return pic
-
-
 # ---------------------------------------------------------------------------------------------
 # The crypt
 
@@ -937,6 +924,22 @@ def candle(frame):
     return pic
 
 
+def candle_glow():
+    """The warm light a candle throws on the wall: rings of see-through orange, dithered."""
+    pic = Pic(48, 48)
+    for y in range(48):
+        for x in range(48):
+            d = math.hypot(x + 0.5 - 24, y + 0.5 - 24) / 24
+            if d >= 1:
+                continue
+            k = int((1 - d) * 3.99)
+            if hashf(x, y, 67) < 0.25 and (x + y) % 2:
+                k = max(0, k - 1)
+            if k:
+                pic.put(x, y, ["", "#ff9a4012", "#ffa84a20", "#ffc06030"][k])
+    return pic
+
+
 def chain():
     """16 x 32, tiles downwards: rusted links hanging from the vault."""
     pic = Pic(8, 16)
@@ -999,9 +1002,9 @@ def pictures():
     for i, draw in enumerate(TOMBS):
         out.append((f"tomb{i + 1}", draw(), draw.__doc__.strip().split("\n")[0], False))
     out.append(("brokenInterface", broken_interface(), "what the gallery shows once it breaks", False))
-    for name, pic in [("coinIcon", coin()), ("galleryPadlock", padlock()), ("arrowLeft", arrow(False)),
-                      ("arrowRight", arrow(True)), ("buyButton", buy_button()), ("backButton", back_button()),
-                      ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)]:
+    for name, pic in [("galleryCoin", coin()), ("galleryPadlock", padlock()), ("galleryArrowLeft", arrow(False)),
+                      ("galleryArrowRight", arrow(True)), ("galleryBuy", buy_button()),
+                      ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)] + [("cryptGlow", candle_glow())]:
         out.append((name, pic, None, False))
     out.append(("cryptWall", crypt_wall(), "tiles both ways over the whole view", True))
     out.append(("cryptFloor", crypt_floor(), "tiles sideways along the bottom of the view", True))
@@ -1028,8 +1031,9 @@ def anims():
                                        "fps": 8, "loop": True}}}
 
 
-def rgba(hexcol):
-    return (int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16), 255)
+def rgba(hexcol, under):
+    a = int(hexcol[7:9], 16) / 255.0 if len(hexcol) > 7 else 1.0
+    return tuple(int(int(hexcol[1 + 2 * k:3 + 2 * k], 16) * a + under[k] * (1 - a)) for k in range(3)) + (255,)
 
 
 def preview(out, black=False):
@@ -1046,7 +1050,7 @@ def preview(out, black=False):
     def blit(pic, x0, y0, sil=False):
         for (x, y), c in pic.px.items():
             if 0 <= y0 + y < Hh and 0 <= x0 + x < W:
-                img[y0 + y][x0 + x] = (0, 0, 0, 255) if sil else rgba(c)
+                img[y0 + y][x0 + x] = (0, 0, 0, 255) if sil else rgba(c, img[y0 + y][x0 + x])
 
     for i, (_, pic, _, _) in enumerate(big):
         blit(pic, (i % cols) * cell + 4, (i // cols) * (TH + 8) + 4, black)
