@@ -8,6 +8,7 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerValuesController(registry);
     registerDestroyIfLock(registry);
     registerDestroyIfUnlock(registry);
+    registerSelectedSkinMarker(registry);
 
     registerEstadisticasController(registry);
     registerConfirmReset(registry);

@@ -16,6 +16,7 @@ void registerResetAll(vk::BehaviourRegistry& registry);
 void registerValuesController(vk::BehaviourRegistry& registry);
 void registerDestroyIfLock(vk::BehaviourRegistry& registry);
 void registerDestroyIfUnlock(vk::BehaviourRegistry& registry);
+void registerSelectedSkinMarker(vk::BehaviourRegistry& registry);
 
 // Statistics and its reset.
 void registerEstadisticasController(vk::BehaviourRegistry& registry);

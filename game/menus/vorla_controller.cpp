@@ -64,7 +64,8 @@ void vorlaController::fields(vk::FieldVisitor& v) {
 }
 
 void vorlaController::update() {
-    setText(lapidasText, "Tumba  " + std::to_string(imageSelect + 1) + " / 13");
+    // Broken, the counter reads "?" instead; it is set once so the text does not flicker in the trace.
+    if (!broken()) setText(lapidasText, "Tumba  " + std::to_string(imageSelect + 1) + " / 13");
     setText(MatesText, std::to_string(store().get(progress::kCoinSaved)));
     if (broken()) {
         showBroken();

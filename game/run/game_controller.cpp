@@ -110,9 +110,6 @@ void GameController::selectKreditos() {
 void GameController::selectSecreto() {
     loadScene("Secreto");
 }
-void GameController::selectJuego() {
-    loadScene("juego");
-}
 
 }  // namespace varkun
 
@@ -133,8 +130,7 @@ void registerGameController(vk::BehaviourRegistry& registry) {
                                        {"selectVorla", vk::method<&G::selectVorla>()},
                                        {"selectEstadisticas", vk::method<&G::selectEstadisticas>()},
                                        {"selectKreditos", vk::method<&G::selectKreditos>()},
-                                       {"selectSecreto", vk::method<&G::selectSecreto>()},
-                                       {"selectJuego", vk::method<&G::selectJuego>()}});
+                                       {"selectSecreto", vk::method<&G::selectSecreto>()}});
 }
 
 }  // namespace varkun

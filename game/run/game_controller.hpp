@@ -35,8 +35,6 @@ public:
     void selectEstadisticas();
     void selectKreditos();
     void selectSecreto();
-    // The death overlay's way out: the run scene loaded anew is a new run.
-    void selectJuego();
 
 private:
     void menuSound();

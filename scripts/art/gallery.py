@@ -364,16 +364,16 @@ def tomb_gothic():
     pic, _ = new_tomb(4)
     st, ac = STONES["basalt"], ACCENTS["violet"]
     arch = set()
-    for (x, y) in rect(28, 14, 84, GROUND + 2):
-        if y >= 60:
+    for (x, y) in rect(28, 8, 84, GROUND + 2):
+        if y >= 66:
             arch.add((x, y))
         else:
-            # two arcs of radius 56 centred on the far sides meet in a point
-            l = (x + 0.5 - 84) ** 2 + (y + 0.5 - 60) ** 2 <= 56 ** 2
-            r = (x + 0.5 - 28) ** 2 + (y + 0.5 - 60) ** 2 <= 56 ** 2
+            # a lancet: two arcs centred beyond the far sides meet in a sharp point
+            l = (x + 0.5 - 92) ** 2 + (y + 0.5 - 66) ** 2 <= 64 ** 2
+            r = (x + 0.5 - 20) ** 2 + (y + 0.5 - 66) ** 2 <= 64 ** 2
             if l and r:
                 arch.add((x, y))
-    finial_l = rect(22, 52, 29, GROUND + 2) | poly([(21, 53), (30, 53), (25.5, 40)])
+    finial_l = rect(21, 46, 29, GROUND + 2) | poly([(20, 47), (30, 47), (25, 26)])
     finial_r = mirror(finial_l, 112)
     stone(pic, arch, st, 9)
     stone(pic, finial_l, st, 10)
@@ -451,8 +451,7 @@ def tomb_winged():
             pic.put(111 - x, y, st[2])
     stone(pic, body, st, 17)
     pic.outline(OL, only=body)
-    halo = ring(56, 22, 9, 12.5)
-    halo = {(x, y) for (x, y) in halo if abs(y + 0.5 - 22) < 5}
+    halo = ellipse(56, 24, 14, 5) - ellipse(56, 24, 9.5, 2.2)
     inlay(pic, halo, ac)
     tear = ellipse(56, 92, 5, 6) | poly([(51.5, 90), (60.5, 90), (56, 78)])
     carve(pic, tear, st)
@@ -498,8 +497,13 @@ def tomb_mausoleum():
     door = rect(44, 70, 67, GROUND - 11) | ellipse(56, 71, 12, 9)
     inlay(pic, door, ac, width=2)
     # the door leaf ajar, throwing a slice of light
-    leaf = poly([(44, 66), (54, 70), (54, GROUND - 11), (44, GROUND - 11)])
-    stone(pic, leaf, STONES["onyx"], 21, width=1)
+    leaf = {p for p in door if p[0] <= 59}
+    stone(pic, leaf, STONES["wood"], 21, width=1, speckle=0.02)
+    for x in (48, 53):
+        for y in range(66, GROUND - 12):
+            if (x, y) in leaf:
+                pic.put(x, y, STONES["wood"][2])
+    inlay(pic, ring(56, 96, 1, 2.5), ACCENTS["gold"])
     stone(pic, cols, st, 22)
     for x in (28, 31, 78, 81):  # fluting
         for y in range(57, GROUND - 12):
@@ -596,10 +600,12 @@ def tomb_katana():
         carve(pic, thick_line(54, y, 59, y + 2, 0.5), ACCENTS["blood"])
     inlay(pic, rect(52, 10, 61, 13), ACCENTS["gold"])
     # the band, knotted under the guard and streaming to the right
-    band = rect(52, 38, 62, 42)
-    for i in range(3):
-        band |= thick_line(62, 40, 76 + i * 6, 34 + i * 6 + int(math.sin(i) * 3), 1.6 - i * 0.2)
-    band |= thick_line(62, 41, 82, 52, 1.4)
+    band = rect(52, 37, 61, 42) | ellipse(63, 40, 2.5, 2.5)
+    for k, (lift, length) in enumerate([(0, 30), (9, 24)]):
+        for i in range(length):
+            bx = 64 + i
+            by = 39 + k * 3 + i * 0.35 + math.sin(i * 0.35 + k) * 2.2 + lift * i / length
+            band |= rect(bx, int(by) - 1, bx, int(by) + 2 - (i > length - 6))
     inlay(pic, band, blood)
     pic.outline(OL, only=band | blade | guard | hilt)
     # a plank driven in beside it
@@ -677,6 +683,8 @@ def broken_interface():
     rows = pic.rows()
     for band in range(9):
         y0 = int(hashf(band, 1, 41) * (TH - 6))
+        if 50 <= y0 <= 72:  # keep the eyes readable through the noise
+            y0 += 24
         hgt = 2 + int(hashf(band, 2, 41) * 5)
         dx = int((hashf(band, 3, 41) - 0.5) * 26)
         for y in range(y0, min(TH, y0 + hgt)):
@@ -790,26 +798,11 @@ def plaque(w, h, seed, st=None, ac=None):
 
 
 def buy_button():
-    pic = plaque(112, 28, 53)
+    pic = plaque(144, 28, 53)
     coin_pic = coin()
     for (x, y), c in coin_pic.px.items():  # coins flanking the word
         pic.put(x + 8, y + 6, c)
-        pic.put(x + 88, y + 6, c)
-    pic.outline()
-    return pic
-
-
-def back_button():
-    """A tablet with a curved arrow turning back."""
-    pic = Pic(40, 40)
-    st, ac = STONES["basalt"], ACCENTS["ember"]
-    tablet = ellipse(20, 20, 18.5, 18.5)
-    stone(pic, tablet, st, 54, width=2)
-    carve(pic, ring(20, 20, 14, 15.5), st)
-    hook = (ring(22, 21, 5, 9) - rect(0, 0, 21, 19)) | rect(12, 12, 22, 16)
-    head = poly([(7, 14), (15, 6), (15, 22)])
-    inlay(pic, hook | head, ac, width=1)
-    pic.outline(OL, only=hook | head)
+        pic.put(x + 120, y + 6, c)
     pic.outline()
     return pic
 
@@ -845,24 +838,31 @@ def crypt_wall():
 
 
 def crypt_floor():
-    """32 x 16, tiles sideways: worn flagstones, lit along their front edge by the candles."""
-    pal = ["#5a4458", "#463448", "#342638", "#22182a"]
-    pic = Pic(32, 16)
-    for y in range(16):
-        for x in range(32):
-            if x % 16 == 0 and y > 1:
-                pic.put(x, y, "#150e1a")
-                continue
-            if y == 0:
-                s = 0
-            elif y == 1:
-                s = 1
-            else:
-                n = hashf(x, y, 61)
-                s = 2 if n < 0.85 else 3
-                if y > 11:
-                    s = 3
-            pic.put(x, y, pal[s])
+    """64 x 128, tiles sideways: the crypt's floor seen from a little above, a lit ledge and rows
+    of flagstones growing taller as they come nearer, darker away from the candles."""
+    pic = Pic(64, 128)
+    ledge = ["#7a6078", "#5e4860"]
+    rows = [(8, 16, 0), (18, 24, 1), (42, 32, 2), (74, 54, 3)]  # (top, height, row)
+    shades = [["#5a4458", "#4a384c", "#3e2e42"], ["#4e3a4e", "#403044", "#34263a"],
+              ["#443246", "#38293c", "#2c2032"], ["#3a2a3e", "#2e2234", "#241a2a"]]
+    for x in range(64):
+        for y in range(8):
+            pic.put(x, y, ledge[0] if y < 2 else (ledge[1] if y < 6 else "#150e1a"))
+    for top, hgt, k in rows:
+        width = 16 * (k + 2)
+        off = (k * 23) % width
+        for y in range(top, min(128, top + hgt)):
+            for x in range(64):
+                ox = (x + off) % width
+                by = y - top
+                if by == hgt - 1 or ox == width - 1 or (64 % width and x == 63):
+                    col = "#150e1a"
+                elif by == 0 or ox == 0:
+                    col = shades[k][0]
+                else:
+                    n = hashf(x, y, 61 + k)
+                    col = shades[k][1] if n < 0.9 else shades[k][2]
+                pic.put(x, y, col)
     return pic
 
 
@@ -887,12 +887,14 @@ def niche():
         for x in list(range(0, 12)) + list(range(w - 12, w)):
             pic.put(x, y, "#150e1a")
     # the hollow: dark, lit warm from below
+    glow = ["#2a1830", "#36203a", "#442842", "#54304a", "#643650"]
     for (x, y) in hollow:
-        t = y / h
-        col = "#120a16" if t < 0.45 else ("#1a0e1a" if t < 0.7 else "#24121c")
-        if hashf(x, y, 63) < 0.04:
-            col = "#1e1422"
-        pic.put(x, y, col)
+        # brighter towards the middle of the floor, where the candles' light gathers
+        d = math.hypot((x - 88) / 80.0, (y - h) / 150.0)
+        k = max(0, min(4, int((1.05 - d) * 6.5)))
+        if hashf(x, y, 63) < 0.3 and k > 0:  # dithered bands, no smooth gradients
+            k -= 1 if (x + y) % 2 else 0
+        pic.put(x, y, glow[k])
     pic.outline(OL, only=outer)
     return pic
 
@@ -919,6 +921,22 @@ def candle(frame):
         d = abs(x + 0.5 - 8 - sway * 0.5) + max(0, y - 9) * 0.6
         pic.put(x, y, fire[0] if d < 1.2 and y > 5 else (fire[1] if d < 2.4 else fire[2]))
     pic.outline(OL, only=body | skull)
+    return pic
+
+
+def candle_glow():
+    """The warm light a candle throws on the wall: rings of see-through orange, dithered."""
+    pic = Pic(48, 48)
+    for y in range(48):
+        for x in range(48):
+            d = math.hypot(x + 0.5 - 24, y + 0.5 - 24) / 24
+            if d >= 1:
+                continue
+            k = int((1 - d) * 3.99)
+            if hashf(x, y, 67) < 0.25 and (x + y) % 2:
+                k = max(0, k - 1)
+            if k:
+                pic.put(x, y, ["", "#ff9a4012", "#ffa84a20", "#ffc06030"][k])
     return pic
 
 
@@ -984,12 +1002,12 @@ def pictures():
     for i, draw in enumerate(TOMBS):
         out.append((f"tomb{i + 1}", draw(), draw.__doc__.strip().split("\n")[0], False))
     out.append(("brokenInterface", broken_interface(), "what the gallery shows once it breaks", False))
-    for name, pic in [("coinIcon", coin()), ("galleryPadlock", padlock()), ("arrowLeft", arrow(False)),
-                      ("arrowRight", arrow(True)), ("buyButton", buy_button()), ("backButton", back_button()),
-                      ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)]:
+    for name, pic in [("galleryCoin", coin()), ("galleryPadlock", padlock()), ("galleryArrowLeft", arrow(False)),
+                      ("galleryArrowRight", arrow(True)), ("galleryBuy", buy_button()),
+                      ("cryptNiche", niche())] + [(f"cryptCandle_{f}", candle(f)) for f in range(3)] + [("cryptGlow", candle_glow())]:
         out.append((name, pic, None, False))
     out.append(("cryptWall", crypt_wall(), "tiles both ways over the whole view", True))
-    out.append(("cryptFloor", crypt_floor(), "tiles sideways along the bottom", True))
+    out.append(("cryptFloor", crypt_floor(), "tiles sideways along the bottom of the view", True))
     out.append(("cryptChain", chain(), "tiles downwards", True))
     return out
 
@@ -1013,8 +1031,9 @@ def anims():
                                        "fps": 8, "loop": True}}}
 
 
-def rgba(hexcol):
-    return (int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16), 255)
+def rgba(hexcol, under):
+    a = int(hexcol[7:9], 16) / 255.0 if len(hexcol) > 7 else 1.0
+    return tuple(int(int(hexcol[1 + 2 * k:3 + 2 * k], 16) * a + under[k] * (1 - a)) for k in range(3)) + (255,)
 
 
 def preview(out, black=False):
@@ -1031,7 +1050,7 @@ def preview(out, black=False):
     def blit(pic, x0, y0, sil=False):
         for (x, y), c in pic.px.items():
             if 0 <= y0 + y < Hh and 0 <= x0 + x < W:
-                img[y0 + y][x0 + x] = (0, 0, 0, 255) if sil else rgba(c)
+                img[y0 + y][x0 + x] = (0, 0, 0, 255) if sil else rgba(c, img[y0 + y][x0 + x])
 
     for i, (_, pic, _, _) in enumerate(big):
         blit(pic, (i % cols) * cell + 4, (i // cols) * (TH + 8) + 4, black)

@@ -286,6 +286,30 @@ def padlock():
     return out
 
 
+def selected_frame():
+    """A gold frame that fits round a skin card (112 x 176) with two pixels to spare: 120 x 184,
+    clear inside, with a little crown of embers at the top middle."""
+    w, h = 120, 184
+    g = grid(w, h)
+    for y in range(h):
+        for x in range(w):
+            d = min(x, y, w - 1 - x, h - 1 - y)
+            if d == 0 or d == 3:
+                g[y][x] = OL
+            elif d in (1, 2):
+                lit = (x <= y and x < w - 1 - y) or (y < x and y < h - 1 - x and y <= w - 1 - x)
+                lit = y < h // 2 if d == 1 else lit
+                g[y][x] = GOLD[0] if (d == 1 and (x < 3 or y < 3)) else GOLD[1] if lit else GOLD[2]
+    cut_corners(g, 0, 0, w - 1, h - 1)
+    # the crown: three ember points over the top edge
+    for i, (cx, hgt) in enumerate(((w // 2 - 6, 3), (w // 2, 5), (w // 2 + 6, 3))):
+        for k in range(hgt):
+            g[k][cx] = EMBER[0] if k < 2 else EMBER[1]
+            g[k][cx - 1] = OL
+            g[k][cx + 1] = OL
+    return g
+
+
 def white():
     return [["#ffffff"] * 2 for _ in range(2)]
 
@@ -299,9 +323,10 @@ def main():
     sw.frame("menuPanel", wide_panel(), "448 x 224, the statistics and credits panel")
     sw.frame("menuButton", button(LACQUER), "80 x 24, a control; its label is a text over it")
     sw.frame("menuButtonBack", button(LACQUER, w=112, arrow=True), "112 x 24, the way back, with its arrow")
-    sw.frame("menuButtonDanger", button(STONE), "80 x 24, the reset control, quieter than the rest")
-    sw.frame("menuButtonConfirm", button(EMBER, w=160), "160 x 24, the reset's confirmation, loud")
+    sw.frame("menuButtonDanger", button(STONE, w=192), "192 x 24, the reset control, quieter than the rest")
+    sw.frame("menuButtonConfirm", button(EMBER, w=416), "416 x 24, the reset's confirmation, loud")
     sw.frame("padlock", padlock(), "24 x 28, over a skin that is still locked")
+    sw.frame("menuSelected", selected_frame(), "120 x 184, round the card of the skin worn")
     sw.frame("menuWhite", white(), "a plain square, tinted for veils")
     sw.directive("repeat on\n")
     sw.frame("menuEmbers", embers(), "64 x 64, tiled over the backdrop")

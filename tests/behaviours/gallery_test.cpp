@@ -211,6 +211,9 @@ TEST_P(RowEnd, TheSixteenthPushBreaksTheScreenAndCountsOneSecret) {
     EXPECT_FALSE(g.spriteOf("priceCoin").visible());
     EXPECT_EQ(g.store.get("interfaceRota"), 1);
     EXPECT_EQ(g.store.get("secretosEncontrados"), 4);
+    g.w.takeTrace();
+    g.w.frames(3);
+    EXPECT_TRUE(eventsOf(g.w.takeTrace(), "text", "counter").empty()) << "the counter flickers while broken";
 
     // Broken, it stays broken, counts nothing more and sells nothing.
     g.pressing(c.pastEnd, 3);
@@ -270,6 +273,17 @@ TEST(vorlaController, TheSlotPastTheRowRepeatsTheLastTombUnderItsOwnKey) {
     EXPECT_EQ(g.store.get("image13"), 1);
     EXPECT_EQ(g.store.get("image12"), 0);
     EXPECT_EQ(g.store.get("coinSaved"), 0);
+}
+
+TEST(vorlaController, TheBackControlReturnsToTheRun) {
+    Gallery g(300);
+    g.pressing("back");
+    auto sounds = eventsOf(g.w.takeTrace(), "sound", "menu");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["clip"], "HUD3");
+    g.w.frame();
+    EXPECT_EQ(g.w.game->sceneName(), "juego");
+    EXPECT_EQ(g.store.get("coinSaved"), 300);
 }
 
 // The whole process: coins saved by earlier runs, scripted presses, and the database afterwards.

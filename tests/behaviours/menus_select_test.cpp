@@ -264,7 +264,7 @@ TEST(MenusSelect, ResetAsksOnceThenClearsAndKeepsTheSkin) {
     EXPECT_TRUE(eventsOf(w.takeTrace(), "store").empty());
     EXPECT_FALSE(isActive(w, "reset"));
     EXPECT_TRUE(isActive(w, "resetConfirm"));
-    EXPECT_EQ(lineOf(w, "resetConfirm"), "¿Seguro? Tocá de nuevo");
+    EXPECT_EQ(lineOf(w, "resetConfirm"), "¿Seguro? Tocá de nuevo para borrar");
 
     // The second one clears.
     w.frame(press("resetConfirm"));
@@ -309,8 +309,11 @@ TEST(MenusSelect, ScriptedPathChoosesTulvaneAndTheNextRunWearsIt) {
         EXPECT_EQ(run.find("selectBrisel"), nullptr);
         EXPECT_NE(run.find("lockBrisel"), nullptr);
 
+        EXPECT_FLOAT_EQ(run.object("selected").position().x, -16.0f);  // round Varkun's card
+
         run.until(11);
         EXPECT_EQ(run.game().sceneName(), "personaje");
+        EXPECT_FLOAT_EQ(run.object("selected").position().x, 0.0f);  // round Tulvane's
         auto events = run.until(20);
         EXPECT_EQ(run.game().sceneName(), "juego");
         // One holder across the load, already holding the new skin: the runner starts as Tulvane.

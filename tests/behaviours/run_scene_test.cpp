@@ -301,9 +301,12 @@ TEST(RunScene, TitleRunDeathOverlayAndOneCommit) {
 
     run.until(70);
     EXPECT_EQ(run.object("jumpToStart").text, nullptr);
+    EXPECT_NE(run.find("button1"), nullptr);
+    auto distance = eventsOf(run.until(71), "text", "distance bar");
+    // The title menu went with the director's start.
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(run.find("button" + std::to_string(n)), nullptr) << n;
     // From the frame after the start the distance counts, one a frame, shown every frame.
-    trace = run.until(150);
-    auto distance = eventsOf(trace, "text", "distance bar");
+    for (const auto& e : eventsOf(run.until(150), "text", "distance bar")) distance.push_back(e);
     ASSERT_EQ(distance.size(), 80u);
     for (std::size_t i = 0; i < distance.size(); ++i) {
         EXPECT_EQ(distance[i]["f"], 71 + static_cast<int>(i));
