@@ -7,7 +7,6 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
-#include <sstream>
 
 #include "engine/data/asset_error.hpp"
 
@@ -266,18 +265,23 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
         f.pixels.shrink_to_fit();
     };
 
-    std::istringstream in(text);
-    std::string raw;
+    // Lines are read in place: a sheet of big pictures is megabytes of text.
+    const std::string_view all(text);
+    std::size_t next = 0;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    while (next < all.size()) {
+        const std::size_t end = std::min(all.find('\n', next), all.size());
+        std::string_view line = trimmed(all.substr(next, end - next));
+        next = end + 1;
         ++lineNo;
-        std::string_view line = trimmed(raw);
         if (line.empty()) {
             closeFrame();
             continue;
         }
         if (line.front() == '#') continue;
-        const bool hasSpace = line.find_first_of(" \t") != std::string_view::npos;
+        // A plain loop: find_first_of calls memchr once per character, and rows are long.
+        const bool hasSpace =
+            std::any_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 
         // Inside a frame, a line without spaces is a row of pixels.
         if (open != nullptr && !hasSpace && !isDirective(line)) {
@@ -296,6 +300,11 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                 f.broken = true;
             }
             if (f.rows == 0) f.width = width;
+            // A broken frame adds nothing, so its pixels need not be kept; its rows are still
+            // read for the errors they hold.
+            const std::size_t kept = f.pixels.size();
+            if (!f.broken) f.pixels.resize(kept + line.size());
+            std::uint32_t* out = f.broken ? nullptr : f.pixels.data() + kept;
             for (char c : line) {
                 const auto uc = static_cast<unsigned char>(c);
                 if (uc >= palette.size() || !palette[uc]) {
@@ -305,7 +314,7 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                     f.broken = true;
                     break;
                 }
-                f.pixels.push_back(*palette[uc]);
+                if (out != nullptr) *out++ = *palette[uc];
             }
             ++f.rows;
             continue;
