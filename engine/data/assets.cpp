@@ -26,9 +26,24 @@ using nlohmann::json;
 bool readTextFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Read straight into the string at its size: the sheets are megabytes, and a stream
+    // buffer in between copies them twice.
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        out.resize(static_cast<std::size_t>(size));
+        in.read(out.data(), static_cast<std::streamsize>(size));
+        out.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) return false;
+        // Whatever the file grew by meanwhile.
+        if (in.eof()) return true;
+        in.clear();
+    } else {
+        out.clear();
+    }
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    out += rest.str();
     return !in.bad();
 }
 

@@ -299,7 +299,18 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                                      ", expected " + std::to_string(f.width) + " like its first row");
                 f.broken = true;
             }
-            if (f.rows == 0) f.width = width;
+            if (f.rows == 0) {
+                f.width = width;
+                // Room for the rows up to the next blank line, so a big picture is not copied
+                // each time its pixels outgrow their space.
+                std::size_t rows = 1;
+                for (std::size_t at = next; at < all.size(); ++rows) {
+                    const std::size_t stop = std::min(all.find('\n', at), all.size());
+                    if (trimmed(all.substr(at, stop - at)).empty()) break;
+                    at = stop + 1;
+                }
+                f.pixels.reserve(std::min<std::size_t>(rows, kMaxFrameSide) * line.size());
+            }
             // A broken frame adds nothing, so its pixels need not be kept; its rows are still
             // read for the errors they hold.
             const std::size_t kept = f.pixels.size();
