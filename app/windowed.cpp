@@ -1,6 +1,9 @@
 #include "app/windowed.hpp"
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "app/window_loop.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
@@ -40,17 +43,24 @@ public:
 }  // namespace
 
 int playWindowed(const Options& options) {
-    // A broken assets folder is reported before any window opens.
+    // The assets load while the window and its renderer are made, which takes as long on some
+    // machines. The window stays hidden until the game has started: a broken assets folder is
+    // reported without any window showing.
     RelayAudio relay;
     int code = 0;
-    auto session = Session::create(options, &relay, code);
-    if (!session) return code;
+    std::unique_ptr<Session> session;
+    std::thread loading([&] { session = Session::create(options, &relay, code); });
     std::string error;
-    auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
+    vk::SdlPlatformOptions platformOptions;
+    platformOptions.hidden = true;
+    auto platform = vk::SdlPlatform::create(platformOptions, error);
+    loading.join();
+    if (!session) return code;
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;
     }
+    platform->show();
     relay.target = &platform->audio();
     attachScreenshots(*session);
     // The loop renders the clips (or reads them from this cache): short ones before its first

@@ -325,8 +325,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
         w = std::max(320, static_cast<int>(static_cast<float>(w) * fit));
         h = std::max(180, static_cast<int>(static_cast<float>(h) * fit));
     }
-    p.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    p.window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0));
     if (p.window == nullptr) {
         error = std::string("no display available (") + SDL_GetError() + "); try --headless";
         return nullptr;
@@ -356,6 +357,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
     p.settings = loadSettings(p.settingsFolder);
     p.applyMute();
     return platform;
+}
+
+void SdlPlatform::show() {
+    SDL_ShowWindow(impl_->window);
 }
 
 AudioSink& SdlPlatform::audio() {

@@ -26,6 +26,9 @@ struct SdlPlatformOptions {
     bool audio = true;
     // Where settings.txt lives; empty means SDL's pref path for the game.
     std::string settingsFolder;
+    // The window stays hidden until show(): it can be made while the game is still loading,
+    // and never appears when the game cannot start.
+    bool hidden = false;
 };
 
 class SdlPlatform final : public Renderer {
@@ -43,6 +46,8 @@ public:
     // The sink sound sources play through (silent when there is no device). What is played
     // before openAudio() is held and starts when the device opens.
     AudioSink& audio();
+    // Shows a window made hidden.
+    void show();
     // Opens the audio device, which can take a tenth of a second: the loop calls it once the
     // first picture is up. Without a device the game stays silent.
     void openAudio();
