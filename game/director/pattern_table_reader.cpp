@@ -33,6 +33,9 @@ constexpr std::size_t kMaxFormation = 1000;  // collectibles of one formation
 constexpr std::size_t kMaxLoop = 1000;       // values of one "for" list
 constexpr std::int32_t kMaxFrame = 100000;   // far past our longest pattern (1250 frames)
 constexpr std::size_t kMaxPlaced = 100000;   // placements of one entry
+// Placements the reading of one table may make, copies and rows that fail included: each line is
+// short, but one can copy a large schedule, formation or wave many times over. Ours make about 3700.
+constexpr std::size_t kMaxMade = 200000;
 
 std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
@@ -93,15 +96,6 @@ std::int32_t frameNumber(std::string_view s, const std::string& what) {
         throw LineFault{"expected " + what + " from 0 to " + std::to_string(kMaxFrame) + ", got " +
                         std::to_string(f)};
     return f;
-}
-
-// Adds `what` to `frame` of `s`, keeping an entry to a size a pattern could ever use.
-void append(std::map<std::int32_t, std::vector<Placement>>& s, std::int32_t frame,
-            const std::vector<Placement>& what, std::size_t& placed) {
-    placed += what.size();
-    if (placed > kMaxPlaced) throw LineFault{"the entry places more than 100000 things"};
-    auto& into = s[frame];
-    into.insert(into.end(), what.begin(), what.end());
 }
 
 double number(std::string_view s) {
@@ -220,6 +214,9 @@ public:
     // Rows read, whole or not: a faulty row is reported once, not again as missing.
     std::array<bool, PatternTable::kCount + 1> listed{};
 
+    // Past the budget of placements every further line would fault the same way.
+    bool spent() const { return made_ > kMaxMade; }
+
     void line(std::string_view text) {
         const auto columns = splitTop(text, "|");
         const auto head = cut(columns[0], " ");
@@ -240,7 +237,8 @@ public:
         const std::int32_t end = frameNumber(columns[2], "an end frame");
         if (end < PatternTable::kFirstFrame)
             throw LineFault{"expected an end frame of 201 or more, got " + std::to_string(end)};
-        Schedule s = schedule(columns[1], end);
+        std::size_t placed = 0;
+        Schedule s = schedule(columns[1], end, placed);
         for (const auto& [frame, _] : s) {
             if (frame < PatternTable::kFirstFrame)
                 throw LineFault{"frame " + std::to_string(frame) +
@@ -250,6 +248,7 @@ public:
                                 std::to_string(end)};
         }
         patterns[n] = std::move(s);
+        patternSizes_[static_cast<std::size_t>(n)] = placed;
         ends[n] = end;
     }
 
@@ -258,6 +257,27 @@ private:
     std::map<std::string, std::vector<std::int32_t>, std::less<>> frameLists_;
     std::map<std::string, std::vector<Placement>, std::less<>> formations_;
     std::map<std::string, Wave, std::less<>> waves_;
+    // What each shared schedule and pattern places, so that a copy is paid for before it is made.
+    std::map<std::string, std::size_t, std::less<>> scheduleSizes_;
+    std::array<std::size_t, PatternTable::kCount + 1> patternSizes_{};
+    // Placements made so far; a count of work, not of the table, hence mutable.
+    mutable std::size_t made_ = 0;
+
+    // Pays for `n` placements about to be made, wherever the reader copies them.
+    void spend(std::size_t n) const {
+        made_ += n;
+        if (made_ > kMaxMade) throw LineFault{"the table makes more than 200000 placements, copies included"};
+    }
+
+    // Adds `what` to `frame` of `s`, keeping an entry to a size a pattern could ever use.
+    void append(Schedule& s, std::int32_t frame, const std::vector<Placement>& what,
+                std::size_t& placed) const {
+        spend(what.size());
+        placed += what.size();
+        if (placed > kMaxPlaced) throw LineFault{"the entry places more than 100000 things"};
+        auto& into = s[frame];
+        into.insert(into.end(), what.begin(), what.end());
+    }
 
     bool defined(std::string_view name) const {
         return schedules_.count(name) || frameLists_.count(name) || formations_.count(name) ||
@@ -271,14 +291,17 @@ private:
                             quoted(name)};
         if (defined(name)) throw LineFault{quoted(name) + " is defined twice"};
         const std::string key(name);
-        if (kind == "schedule")
-            schedules_[key] = schedule(body, 0);
-        else if (kind == "frames")
+        if (kind == "schedule") {
+            std::size_t placed = 0;
+            schedules_[key] = schedule(body, 0, placed);
+            scheduleSizes_[key] = placed;
+        } else if (kind == "frames") {
             frameLists_[key] = frames(body);
-        else if (kind == "formation")
+        } else if (kind == "formation") {
             formations_[key] = formation(body);
-        else
+        } else {
             waves_[key] = wave(body);
+        }
     }
 
     // "a to b", "a to b step s" or "a, b, c".
@@ -348,6 +371,7 @@ private:
                 if (!out.empty() && offset <= out.back().offset)
                     throw LineFault{"a wave's offsets go up: +" + std::to_string(offset) + " after +" +
                                     std::to_string(out.back().offset)};
+                spend(what.size());
                 out.push_back({offset, what});
             }
         }
@@ -415,16 +439,18 @@ private:
                 one = f->second;
             else if (!code(item, names, one))
                 throw LineFault{"unknown placement " + quoted(item) + " (known: " + kKnownCodes + ")"};
+            spend(count * one.size());
             for (std::size_t i = 0; i < count; ++i) out.insert(out.end(), one.begin(), one.end());
         }
         return out;
     }
 
     // The entries of one schedule, separated by ";". `end` is the pattern's end frame (0 for a
-    // shared schedule, which cannot use what needs one).
-    Schedule schedule(std::string_view text, std::int32_t end) const {
+    // shared schedule, which cannot use what needs one). `placed`: how many things it places, all told.
+    Schedule schedule(std::string_view text, std::int32_t end, std::size_t& placed) const {
         Schedule out;
         std::int32_t lastFirst = INT_MIN;
+        placed = 0;
         const auto entries = splitTop(text, ";");
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::string_view e = entries[k];
@@ -436,9 +462,11 @@ private:
                                 std::to_string(first) + ", the one before it on " +
                                 std::to_string(lastFirst)};
             lastFirst = first;
-            for (auto& [frame, placed] : part) {
+            for (auto& [frame, what] : part) {
+                spend(what.size());
+                placed += what.size();
                 auto& into = out[frame];
-                into.insert(into.end(), placed.begin(), placed.end());
+                into.insert(into.end(), what.begin(), what.end());
             }
         }
         return out;
@@ -451,6 +479,7 @@ private:
         const std::int32_t n = integer(with ? with->first : e.substr(3), "a pattern number");
         if (n < 1 || n > PatternTable::kCount || !patterns[n])
             throw LineFault{"pattern " + std::to_string(n) + " is not listed above this line"};
+        spend(patternSizes_[static_cast<std::size_t>(n)]);
         Schedule s = *patterns[n];
         if (!with) return s;
         auto swap = cut(with->second, " for ");
@@ -475,6 +504,7 @@ private:
         const auto head = cut(e, " ");
         const std::string_view first = head ? head->first : e;
         if (auto shared = schedules_.find(first); shared != schedules_.end()) {
+            spend(scheduleSizes_.find(first)->second);
             Schedule s = shared->second;
             if (!head) return s;
             if (startsWith(head->second, "up to ")) {
@@ -545,6 +575,7 @@ std::unique_ptr<PatternTable> PatternTable::read(const std::string& text, const 
             } catch (const LineFault& fault) {
                 errors.push_back({file, "line " + std::to_string(lineNo), fault.message});
             }
+            if (reader.spent()) break;  // the line that spent it says so; the rest goes unread
         }
         from = to + 1;
     }
@@ -552,7 +583,7 @@ std::unique_ptr<PatternTable> PatternTable::read(const std::string& text, const 
     for (std::int32_t n = 1; n <= kCount; ++n) {
         const auto& s = reader.patterns[n];
         if (!s) {
-            if (reader.listed[n]) continue;
+            if (reader.listed[n] || reader.spent()) continue;
             errors.push_back({file, "", "pattern " + std::to_string(n) + " is missing"});
             continue;
         }

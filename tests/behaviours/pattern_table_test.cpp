@@ -513,6 +513,14 @@ const Fault kFaults[] = {
     {"CountOfNone", 3, "3 | 0 C at 201 | 201", "", ":line 3: expected a count from 1 to 100, got 0"},
     {"WaveWithOthers", 3, "3 | Z + C at 201 | 300", "wave Z | M(40, -8) at +0\n",
      ":line 4: the wave \"Z\" stands alone before \"at\""},
+    // A short line can copy a thousand-collectible formation a hundred times, more than once; the
+    // reading stops at the line that passes the budget, with no pattern then reported missing.
+    {"PlacementsPastTheBudget", 3, "3 | 100 F + 100 F + 100 F at 201 | 201",
+     "formation F | for i in 0 to 999: M(i, 0)\n",
+     ":line 4: the table makes more than 200000 placements, copies included"},
+    {"CopiesOfALargeSchedulePastTheBudget", 3, "3 | S; S | 201",
+     "formation F | for i in 0 to 999: M(i, 0)\nschedule S | 50 F at 201\n",
+     ":line 5: the table makes more than 200000 placements, copies included"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderFault, ::testing::ValuesIn(kFaults),
