@@ -46,8 +46,7 @@ void briselController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag != "varkun") return;
     // Spent after its first touch, so a held character it passes is never struck later.
     setColliderEnabled(vk::ColliderShape::Box, false);
-    const VarkunController* v = run::varkunOf(*this, varkun);
-    if (!(v && v->grabbed)) run::killOnTouch(*this, c);
+    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
 }
 
 }  // namespace varkun

@@ -27,9 +27,7 @@ void fanController::update() {
 void fanController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag != "varkun") return;
     setColliderEnabled(vk::ColliderShape::Box, false);
-    const VarkunController* v = run::varkunOf(*this, varkun);
-    if (v && v->grabbed) return;
-    run::killOnTouch(*this, c);
+    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
 }
 
 }  // namespace varkun

@@ -59,9 +59,7 @@ void gundraController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag != "varkun") return;
     if (auto* b = body()) b->addForce(kRecoil);
     setColliderEnabled(vk::ColliderShape::Box, false);
-    const VarkunController* v = run::varkunOf(*this, varkun);
-    if (v && v->grabbed) return;
-    run::killOnTouch(*this, c);
+    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
 }
 
 }  // namespace varkun

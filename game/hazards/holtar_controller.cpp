@@ -12,10 +12,6 @@ namespace {
 constexpr float kPush = 1000.0f;
 constexpr std::int32_t kCallFrame = 20;
 constexpr float kRightLimit = 50.0f;
-
-bool held(const VarkunController* v) {
-    return v != nullptr && v->grabbed;
-}
 }  // namespace
 
 void holtarController::fields(vk::FieldVisitor& v) {
@@ -38,9 +34,9 @@ void holtarController::update() {
 void holtarController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag != "varkun") return;
     setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!held(run::varkunOf(*this, varkun))) sendMessage(varkun, "DieAlarm");
+    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
     // Asked again before the character is turned.
-    if (!held(run::varkunOf(*this, varkun))) sendMessage(varkun, "FlipX");
+    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "FlipX");
 }
 
 }  // namespace varkun

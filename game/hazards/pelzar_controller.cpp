@@ -13,10 +13,6 @@ namespace {
 constexpr float kFallStep = 0.4f;
 constexpr float kGroundLine = -9.0f;
 constexpr float kBottomLimit = -50.0f;
-
-bool held(const VarkunController* v) {
-    return v != nullptr && v->grabbed;
-}
 }  // namespace
 
 void pelzarController::start() {
@@ -37,7 +33,7 @@ void pelzarController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag != "varkun") return;
     // One touch only, and a held character is spared.
     setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!held(run::varkunOf(*this, varkun))) sendMessage(varkun, "DieAlarm");
+    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

@@ -12,10 +12,6 @@ namespace varkun {
 namespace {
 constexpr float kPush = -1000.0f;
 constexpr std::int32_t kCallFrame = 20;
-
-bool held(const VarkunController* v) {
-    return v != nullptr && v->grabbed;
-}
 }  // namespace
 
 void quessaController::fields(vk::FieldVisitor& v) {
@@ -53,7 +49,7 @@ void quessaController::onTriggerEnter(const vk::Contact& c) {
     if (c.otherTag == "Destroyer") destroy();
     if (c.otherTag != "varkun") return;
     setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!held(run::varkunOf(*this, varkun))) sendMessage(varkun, "DieAlarm");
+    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

@@ -29,6 +29,11 @@ bool worldStandsStill(const vk::Behaviour& self, vk::ObjectRef varkun) {
     return worldStandsStill(varkunOf(self, varkun));
 }
 
+bool characterHeld(const vk::Behaviour& self, vk::ObjectRef varkun) {
+    const VarkunController* v = varkunOf(self, varkun);
+    return v != nullptr && v->grabbed;
+}
+
 bool beyondRemovalLimits(float x, float y) {
     return x < -kRemovalLimit || y < -kRemovalLimit || x > kRemovalLimit;
 }

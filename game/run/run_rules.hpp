@@ -31,6 +31,9 @@ VarkunController* varkunOf(const vk::Behaviour& self, vk::ObjectRef varkun);
 bool worldStandsStill(const VarkunController* varkun);
 bool worldStandsStill(const vk::Behaviour& self, vk::ObjectRef varkun);
 
+// The character is held by the grabbing fighter: the other fighters spare it. False without one.
+bool characterHeld(const vk::Behaviour& self, vk::ObjectRef varkun);
+
 // Past x -50, y -50 or x 50 (each strict): far enough off screen to remove itself.
 bool beyondRemovalLimits(float x, float y);
 // The thrown fan also goes above y 10.
