@@ -2,11 +2,8 @@
 
 namespace varkun {
 
-void IncomingBrisel::update() {
-    ++cont;
-    if (cont != timer) return;
-    instantiate(Prefab, {x(), y() - 7.0f, 0.0f}, 0.0f);
-    destroy();
+void IncomingBrisel::fire(float x, float y) {
+    place(Prefab, x, y - 7.0f);
 }
 
 }  // namespace varkun

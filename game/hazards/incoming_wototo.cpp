@@ -2,11 +2,8 @@
 
 namespace varkun {
 
-void IncomingWototo::update() {
-    ++cont;
-    if (cont != timer) return;
-    instantiate(Prefab, {x() + 5.0f, y(), 0.0f}, 0.0f);
-    destroy();
+void IncomingWototo::fire(float x, float y) {
+    place(Prefab, x + 5.0f, y);
 }
 
 }  // namespace varkun
