@@ -373,12 +373,12 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     Child user;
     if (xdotool) {
         // Down arrow and S overlap: both hold "down", which must go down once and up once.
-        // The pause lets the window reach its final size and show its first frame before the click.
-        user.spawn({*xdotool,  "search", "--sync",    "--name",    "^Varkun$", "windowfocus",
-                    "--sync",  "sleep",  "0.3",       "mousemove", "--window", "%1",
-                    bx,        by,       "mousedown", "1",         "sleep",    "0.1",
-                    "mouseup", "1",      "keydown",   "Down",      "keydown",  "s",
-                    "keyup",   "Down",   "keyup",     "s"},
+        // The window shows once the game has started; the pause lets it settle before the click.
+        user.spawn({*xdotool,      "search",  "--sync", "--onlyvisible", "--name",    "^Varkun$",
+                    "windowfocus", "--sync",  "sleep",  "0.3",           "mousemove", "--window",
+                    "%1",          bx,        by,       "mousedown",     "1",         "sleep",
+                    "0.1",         "mouseup", "1",      "keydown",       "Down",      "keydown",
+                    "s",           "keyup",   "Down",   "keyup",         "s"},
                    {"DISPLAY=" + display.display()});
     }
     const std::optional<int> code = game.wait(std::chrono::seconds(20));
@@ -428,8 +428,8 @@ TEST(SdlWindow, AnArrowKeyInTheWindowMakesTheRunnerJump) {
                             "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
                            log.string()));
     Child user;
-    user.spawn({*xdotool, "search", "--sync", "--name", "^Varkun$", "windowfocus", "--sync", "sleep", "0.3",
-                "key", "Up"},
+    user.spawn({*xdotool, "search", "--sync", "--onlyvisible", "--name", "^Varkun$", "windowfocus", "--sync",
+                "sleep", "0.3", "key", "Up"},
                {"DISPLAY=" + display.display()});
     const std::optional<int> code = game.wait(std::chrono::seconds(20));
     ASSERT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
