@@ -301,12 +301,17 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             }
             if (f.rows == 0) {
                 f.width = width;
-                // Room for the rows up to the next blank line, so a big picture is not copied
-                // each time its pixels outgrow their space.
+                // Room for the pixel rows that follow, so a big picture is not copied each time
+                // its pixels outgrow their space. The look stops at the first line that is not a
+                // row (blank, comment or directive), so each row is looked at once at most.
                 std::size_t rows = 1;
-                for (std::size_t at = next; at < all.size(); ++rows) {
+                for (std::size_t at = next; at < all.size() && rows < kMaxFrameSide; ++rows) {
                     const std::size_t stop = std::min(all.find('\n', at), all.size());
-                    if (trimmed(all.substr(at, stop - at)).empty()) break;
+                    const std::string_view row = trimmed(all.substr(at, stop - at));
+                    const bool pixels =
+                        !row.empty() && row.front() != '#' && !isDirective(row) &&
+                        std::none_of(row.begin(), row.end(), [](char c) { return c == ' ' || c == '\t'; });
+                    if (!pixels) break;
                     at = stop + 1;
                 }
                 f.pixels.reserve(std::min<std::size_t>(rows, kMaxFrameSide) * line.size());
