@@ -1,8 +1,7 @@
 #include "game/register.hpp"
 
-#include "game/director/register_director.hpp"
-
 #include "game/audio/register_audio.hpp"
+#include "game/director/register_director.hpp"
 #include "game/hazards/register_hazards.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/run/register_run.hpp"
