@@ -15,6 +15,7 @@
 #include "game/hazards/incoming_brisel.hpp"
 #include "game/hazards/incoming_wototo.hpp"
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/fields.hpp"
 
 namespace varkun::testing {
 namespace {
@@ -28,19 +29,8 @@ constexpr float kWototoX = 18.0f;
 constexpr float kWototoHeights[6] = {-9.0f, -6.0f, -3.0f, 0.0f, 3.0f, 6.0f};
 constexpr Vec3 kBriselPosition{-12.0f, -11.0f, 0.0f};
 
-nlohmann::json fieldsOf(vk::Behaviour& b) {
-    vk::JsonFieldWriter w([](vk::ObjectId) { return std::string(); });
-    b.fields(w);
-    return w.out;
-}
-
-void setFields(vk::Behaviour& b, const nlohmann::json& values) {
-    vk::ReferenceResolver none;
-    std::vector<vk::AssetError> errors;
-    vk::JsonFieldReader r(values, "test", "", none, errors);
-    b.fields(r);
-    EXPECT_TRUE(errors.empty());
-}
+using testing_support::fieldsOf;
+using testing_support::setFields;
 
 // The run scene, its run started, nothing else moving.
 struct AirWorld : RunWorld {

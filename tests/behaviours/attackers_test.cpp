@@ -13,6 +13,7 @@
 #include "game/hazards/incoming_marker.hpp"
 #include "game/run/varkun_controller.hpp"
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/fields.hpp"
 
 namespace varkun::testing {
 namespace {
@@ -286,28 +287,8 @@ TEST_P(DraviaThrows, ByHeight) {
     }
     EXPECT_FLOAT_EQ(d.position().y, c.y);
     EXPECT_EQ(thrown, c.fans);
-    bool lastt = false;
     // Private flags are read through the field list, as --dump does.
-    struct Reader : vk::FieldVisitor {
-        bool* out;
-        void operator()(const char* n, bool& v) override {
-            if (std::string(n) == "lastt") *out = v;
-        }
-        void operator()(const char*, std::int32_t&) override {}
-        void operator()(const char*, float&) override {}
-        void operator()(const char*, std::string&) override {}
-        void operator()(const char*, vk::Vec2&) override {}
-        void operator()(const char*, vk::Vec3&) override {}
-        void operator()(const char*, vk::Color&) override {}
-        void operator()(const char*, vk::ObjectRef&) override {}
-        void operator()(const char*, vk::TemplateRef&) override {}
-        void operator()(const char*, vk::ClipRef&) override {}
-        void operator()(const char*, vk::SpriteRef&) override {}
-        void operator()(const char*, vk::TextRef&) override {}
-    } reader;
-    reader.out = &lastt;
-    d.behaviours.front()->fields(reader);
-    EXPECT_EQ(lastt, c.lastt);
+    EXPECT_EQ(testing_support::fieldsOf(*d.behaviours.front())["lastt"], c.lastt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attackers, DraviaThrows,
@@ -511,25 +492,7 @@ TEST_P(AttackerMarkerTimer, FiresOnItsTimersFrameOnly) {
     const TimerCase& c = GetParam();
     StartedRun w;
     vk::Object& m = w.place(c.templ, {18.0f, 0.0f, 0.0f});
-    struct TimerSetter : vk::FieldVisitor {
-        std::int32_t value = 0;
-        void operator()(const char* n, std::int32_t& v) override {
-            if (std::string(n) == "timer") v = value;
-        }
-        void operator()(const char*, bool&) override {}
-        void operator()(const char*, float&) override {}
-        void operator()(const char*, std::string&) override {}
-        void operator()(const char*, vk::Vec2&) override {}
-        void operator()(const char*, vk::Vec3&) override {}
-        void operator()(const char*, vk::Color&) override {}
-        void operator()(const char*, vk::ObjectRef&) override {}
-        void operator()(const char*, vk::TemplateRef&) override {}
-        void operator()(const char*, vk::ClipRef&) override {}
-        void operator()(const char*, vk::SpriteRef&) override {}
-        void operator()(const char*, vk::TextRef&) override {}
-    } setter;
-    setter.value = c.timer;
-    m.behaviour<IncomingMarker>()->fields(setter);
+    testing_support::setFields(*m.behaviour<IncomingMarker>(), {{"timer", c.timer}});
     w.takeTrace();
     int firedOn = 0;
     for (int update = 1; update <= 120; ++update) {

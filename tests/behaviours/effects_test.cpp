@@ -19,18 +19,14 @@
 #include "game/hazards/gota_controller.hpp"
 #include "game/hazards/pookaroo_controller.hpp"
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/fields.hpp"
 
 namespace varkun::testing {
 namespace {
 
 constexpr float kGroundTop = -10.0f;
 
-// Every field a behaviour lists, private ones too, as --dump writes them.
-nlohmann::json fieldsOf(vk::Behaviour& b) {
-    vk::JsonFieldWriter w([](vk::ObjectId) { return std::string(); });
-    b.fields(w);
-    return w.out;
-}
+using testing_support::fieldsOf;
 
 // The first seed whose opening draws from [low, high) satisfy `want` (one draw per entry).
 template <class Want>

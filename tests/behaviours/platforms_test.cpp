@@ -9,6 +9,7 @@
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
 #include "tests/behaviours/run_world.hpp"
+#include "tests/support/fields.hpp"
 
 namespace varkun::testing {
 namespace {
@@ -58,9 +59,7 @@ struct Runway : RunWorld {
 nlohmann::json fieldOf(vk::Object& o, const std::string& behaviour, const std::string& field) {
     for (auto& b : o.behaviours) {
         if (b->typeName() != behaviour) continue;
-        vk::JsonFieldWriter w([](vk::ObjectId) { return std::string(); });
-        b->fields(w);
-        return w.out[field];
+        return testing_support::fieldsOf(*b)[field];
     }
     return nullptr;
 }
