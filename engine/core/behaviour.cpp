@@ -4,6 +4,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/sound/sound_source.hpp"
 
 namespace vk {
 
@@ -92,6 +93,12 @@ Animator* Behaviour::animator() const {
 }
 SoundSource* Behaviour::sound() const {
     return object_->sound.get();
+}
+void Behaviour::playClip(const ClipRef& clip) const {
+    if (SoundSource* s = sound()) {
+        s->clip = clip;
+        s->play();
+    }
 }
 
 Text* Behaviour::text(TextRef ref) const {

@@ -85,6 +85,8 @@ protected:
     Sprite* sprite() const;
     Animator* animator() const;
     SoundSource* sound() const;
+    // Sets this object's clip and plays it from the start; nothing when it has no sound source.
+    void playClip(const ClipRef& clip) const;
     Text* text(TextRef ref) const;
     // Takes the text component off the referenced object (it stops drawing at once).
     void removeText(TextRef ref) const;

@@ -44,12 +44,10 @@ bool AudioMusicScripter::varkunDead() const {
     return v != nullptr && v->isDie;
 }
 
-double AudioMusicScripter::playClip(const vk::ClipRef& clip) {
-    vk::SoundSource* source = sound();
-    if (!source) return 0.0;
-    source->clip = clip;
-    source->play();
-    return source->clipLength();
+double AudioMusicScripter::playTimed(const vk::ClipRef& clip) {
+    playClip(clip);
+    const vk::SoundSource* source = sound();
+    return source ? source->clipLength() : 0.0;
 }
 
 // A clip no longer than the overlap (or none at all) would be due at once, again and again: the
@@ -71,13 +69,13 @@ void AudioMusicScripter::update() {
         clip1 = true;
         switch (choosen) {
             case 0:
-                chain("loopSubway", playClip(clipSub1));
+                chain("loopSubway", playTimed(clipSub1));
                 break;
             case 1:
-                chain("loopFu", playClip(clipFu1));
+                chain("loopFu", playTimed(clipFu1));
                 break;
             case 2:
-                chain("loopBridge", playClip(clipBridge1));
+                chain("loopBridge", playTimed(clipBridge1));
                 break;
             default:
                 break;
@@ -104,7 +102,7 @@ void AudioMusicScripter::update() {
 // A loop call that finds the character dead ends the chain; the ending takes over.
 void AudioMusicScripter::loop(const vk::ClipRef& clip, const char* method) {
     if (varkunDead()) return;
-    chain(method, playClip(clip));
+    chain(method, playTimed(clip));
 }
 
 void AudioMusicScripter::loopSubway() {
@@ -120,19 +118,19 @@ void AudioMusicScripter::loopBridge() {
 }
 
 void AudioMusicScripter::SubwayEnd() {
-    playClip(clipSub5);
+    playTimed(clipSub5);
 }
 
 void AudioMusicScripter::FuEnd() {
-    playClip(clipFu3);
+    playTimed(clipFu3);
 }
 
 void AudioMusicScripter::BridgeEnd() {
-    chain("BridgeEnd2", playClip(clipBridge2));
+    chain("BridgeEnd2", playTimed(clipBridge2));
 }
 
 void AudioMusicScripter::BridgeEnd2() {
-    playClip(clipBridge3);
+    playTimed(clipBridge3);
 }
 
 }  // namespace varkun

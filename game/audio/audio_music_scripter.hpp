@@ -34,7 +34,7 @@ public:
 private:
     bool varkunDead() const;
     // Puts the clip on the source from its beginning; its length, read back from the source.
-    double playClip(const vk::ClipRef& clip);
+    double playTimed(const vk::ClipRef& clip);
     // Schedules the next link of the chain a little before the clip just started ends.
     void chain(const char* method, double length);
     void loop(const vk::ClipRef& clip, const char* method);

@@ -17,26 +17,19 @@ void introMusicController::fields(vk::FieldVisitor& v) {
     v("cont", cont);
 }
 
-void introMusicController::switchTo(const vk::ClipRef& clip) {
-    vk::SoundSource* source = sound();
-    if (!source) return;
-    source->clip = clip;
-    source->play();
-}
-
 void introMusicController::start() {
-    switchTo(clip1);
+    playClip(clip1);
 }
 
 void introMusicController::update() {
     ++cont;
     if (!b1) {
-        switchTo(clip1);
+        playClip(clip1);
         b1 = true;
     }
     if (!b2) {
         if (cont == kSecondPieceFrame) {
-            switchTo(clip2);
+            playClip(clip2);
             b2 = true;
             cont = 0;
         }

@@ -19,7 +19,6 @@ public:
     void update() override;
 
 private:
-    void switchTo(const vk::ClipRef& clip);
 };
 
 }  // namespace varkun

@@ -22,10 +22,7 @@ void musicTuto::update() {
     if (c == kRepeat || (c == kFirstSwitch && !flag)) {
         cont = 0;
         flag = true;
-        if (vk::SoundSource* source = sound()) {
-            source->clip = clip2;
-            source->play();
-        }
+        playClip(clip2);
     }
 }
 

@@ -34,10 +34,7 @@ void briselController::update() {
     if (cont == kCallFrame) {
         randomxd = random().range(1, 5);
         const vk::ClipRef* calls[4] = {&fan1, &fan2, &fan3, &fan4};
-        if (vk::SoundSource* s = sound()) {
-            s->clip = *calls[randomxd - 1];
-            s->play();
-        }
+        playClip(*calls[randomxd - 1]);
     }
     if (y() < -50.0f) destroy();
 }

@@ -57,10 +57,7 @@ void draviacontroller::throwFan() {
     instantiate(fanPrefab, {x(), y(), 0.0f}, 0.0f);
     const vk::ClipRef* calls[7] = {&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7};
     if (randomxd < 1 || randomxd > 7) return;
-    if (auto* s = sound()) {
-        s->clip = *calls[randomxd - 1];
-        s->play();
-    }
+    playClip(*calls[randomxd - 1]);
 }
 
 // Her touch kills even a held character.

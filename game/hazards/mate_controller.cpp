@@ -53,10 +53,7 @@ void mateController::onTriggerEnter(const vk::Contact& c) {
         if (const auto* v = run::varkunOf(*this, varkun)) bar->setText(std::to_string(v->intMates));
     randomxd = random().range(1, 4);
     const vk::ClipRef* clips[3] = {&coin1, &coin2, &coin3};
-    if (auto* s = sound()) {
-        s->clip = *clips[randomxd - 1];
-        s->play();
-    }
+    playClip(*clips[randomxd - 1]);
     // It scrolls on, invisible and still a trigger: entering it again counts again.
     if (auto* s = sprite()) s->setVisible(false);
 }

@@ -28,10 +28,7 @@ void pookarooController::update() {
     if (x() < kArrival) {
         goBack = true;
         if (!played) {
-            if (vk::SoundSource* s = sound()) {
-                s->clip = clipPookaroo;
-                s->play();
-            }
+            playClip(clipPookaroo);
             played = true;
         }
     }

@@ -38,10 +38,7 @@ void quessaController::update() {
 void quessaController::drawCall() {
     randomxd = random().range(1, 6);
     const vk::ClipRef* calls[5] = {&fan1, &fan2, &fan3, &fan4, &fan5};
-    if (auto* s = sound()) {
-        s->clip = *calls[randomxd - 1];
-        s->play();
-    }
+    playClip(*calls[randomxd - 1]);
 }
 
 void quessaController::onTriggerEnter(const vk::Contact& c) {

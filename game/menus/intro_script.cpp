@@ -130,10 +130,7 @@ void introScript::move(vk::TextRef field, vk::Vec2 to) const {
 
 void introScript::cue(bool& played, const vk::ClipRef& clip) {
     if (played) return;
-    if (vk::SoundSource* s = sound()) {
-        s->clip = clip;
-        s->play();
-    }
+    playClip(clip);
     played = true;
 }
 

@@ -88,10 +88,7 @@ void GameController::button4F() {
 void GameController::button5F() {
     if (reproducted) return;
     reproducted = true;
-    if (vk::SoundSource* s = sound()) {
-        s->clip = wellDone;
-        s->play();
-    }
+    playClip(wellDone);
     invoke("selectSecreto", kLoadDelay);
 }
 

@@ -171,10 +171,7 @@ void VarkunController::update() {
     if (down && varkunState == VarkunState::running) {
         varkunState = VarkunState::sliding;
         SlideAnim();
-        if (auto* s = sound()) {
-            s->clip = slideSound;
-            s->play();
-        }
+        playClip(slideSound);
     }
     if (down && intJump <= 1 && !goBack && b) b->gravityScale = kFastFallGravity;
 
@@ -269,10 +266,7 @@ void VarkunController::MoreMates() {
 void VarkunController::PlayJumpSounds() {
     randomxd = random().range(1, 5);
     const vk::ClipRef* clips[4] = {&jump1, &jump2, &jump3, &jump4};
-    if (auto* s = sound()) {
-        s->clip = *clips[randomxd - 1];
-        s->play();
-    }
+    playClip(*clips[randomxd - 1]);
 }
 
 void VarkunController::DieAlarm() {
