@@ -196,7 +196,7 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
             style.align = t->align;
             style.wrapWidth = t->wrapWidth;
             style.color = t->color;
-            layoutText(t->text(), style, Vec2{p.x, p.y}, atlas, scratch);
+            layoutText(t->text(), style, Vec2{p.x + t->offset.x, p.y + t->offset.y}, atlas, scratch);
             close();
         }
     }

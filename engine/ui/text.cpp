@@ -37,6 +37,7 @@ void Text::fields(FieldVisitor& v) {
     parseTextAlign(align, this->align);
     v("wrap", wrapWidth, atLeast(0.0));  // 0: no wrapping
     v("order", order);
+    v("offset", offset);
 }
 
 bool parseTextAlign(const std::string& name, TextAlign& out) {

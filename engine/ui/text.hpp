@@ -26,8 +26,12 @@ public:
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0.0f;  // world units; 0: no wrapping
     std::int32_t order = 100;
+    // Where the lines are drawn, from the object's position: a scene can keep a behaviour's
+    // positions and still lay its lines where they read best.
+    Vec2 offset{};
 
-    // Loading: "text", "size", "color", "align" ("left" | "center" | "right"), "wrap", "order".
+    // Loading: "text", "size", "color", "align" ("left" | "center" | "right"), "wrap", "order",
+    // "offset".
     void fields(FieldVisitor& v);
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/draw_list.hpp"
 #include "game/menus/intro_script.hpp"
 #include "tests/behaviours/run_world.hpp"
 
@@ -122,6 +123,21 @@ const std::vector<StageCase>& stages() {
     return all;
 }
 
+// Every glyph the dialogue draws lies inside the 40 x 22.5 view: the lowest line slot sits near
+// the bottom edge, and the scene lays the lines out so that it still reads.
+void expectDialogueOnScreen(RunWorld& w) {
+    std::vector<const vk::Object*> dialogue;
+    for (const char* field : {"text", "text2", "text3"}) dialogue.push_back(w.game->find(field));
+    vk::DrawList list;
+    vk::buildDrawList(std::span<const vk::Object* const>(dialogue), w.assets.atlas(), list);
+    for (const vk::DrawQuad& q : list.quads) {
+        EXPECT_GE(q.x, -20.0f);
+        EXPECT_LE(q.x + q.w, 20.0f);
+        EXPECT_GE(q.y, -11.25f);
+        EXPECT_LE(q.y + q.h, 11.25f);
+    }
+}
+
 void expectLine(RunWorld& w, const char* field, const Line& want) {
     const Line got = lineOf(w, field);
     EXPECT_EQ(got.text, want.text) << field;
@@ -153,6 +169,7 @@ TEST(introScript, EachStageShowsItsLinesWhereTheyBelong) {
             expectLine(w, "text", s.text);
             expectLine(w, "text2", s.text2);
             expectLine(w, "text3", s.text3);
+            expectDialogueOnScreen(w);
             EXPECT_EQ(picturesLeft(w), s.pictures);
         }
         if (skipping) {
