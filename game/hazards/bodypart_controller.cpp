@@ -8,8 +8,8 @@ namespace varkun {
 
 namespace {
 constexpr std::int32_t kSolidFrame = 60;
-// Slower than this (units a second) it counts as lying still: settled parts creep at a few
-// thousandths while the solver rocks them.
+// Slower than this (units a second) it counts as lying still, even while the solver still rocks
+// it a little where it lies on other parts.
 constexpr float kStillSpeed = 0.1f;
 // Past the ends of the ground a part would fall for ever.
 constexpr float kLowestY = -50.0f;

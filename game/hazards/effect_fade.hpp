@@ -1,6 +1,6 @@
 #pragma once
-// How the gore of a hit or a death leaves once it has lain still long enough: its sprite dims in
-// three steps, as a pixel-art shade would, and the object goes. Everything that bleeds is made
+// How the gore of a hit or a death leaves once it has lain still long enough: its sprite fades in
+// three steps, as pixel art shades, and the object goes. Everything that bleeds is made
 // while the character is out of play, so by then the death overlay already covers it.
 #include <cstdint>
 
@@ -22,7 +22,7 @@ inline constexpr std::int32_t kEffectFadeMost = 600;
 inline bool fadeStep(vk::Sprite* sprite, std::int32_t into, std::int32_t fade) {
     if (into > fade) return true;
     if (sprite && into > 0) {
-        // 3/4, 2/4 then 1/4 of its brightness, a third of the fade each.
+        // 3/4, 2/4 then 1/4 opaque, a third of the fade each.
         const std::int32_t shade = 1 + (into - 1) * 3 / fade;
         vk::Color c = sprite->tint();
         const float alpha = 1.0f - static_cast<float>(shade) / 4.0f;
