@@ -8,7 +8,12 @@ namespace varkun {
 
 namespace {
 constexpr std::int32_t kSolidFrame = 60;
-}
+// Slower than this (units a second) it counts as lying still, even while the solver still rocks
+// it a little where it lies on other parts.
+constexpr float kStillSpeed = 0.1f;
+// Past the ends of the ground a part would fall for ever.
+constexpr float kLowestY = -50.0f;
+}  // namespace
 
 void bodypartController::fields(vk::FieldVisitor& v) {
     v("spr1", spr1);
@@ -25,6 +30,9 @@ void bodypartController::fields(vk::FieldVisitor& v) {
     v("fliper", fliper);
     v("esprait", esprait);
     v("cont", cont);
+    v("stay", stay, vk::between(0, hazards::kEffectStayMost));
+    v("fade", fade, vk::between(1, hazards::kEffectFadeMost));
+    v("rest", rest);
 }
 
 void bodypartController::start() {
@@ -43,6 +51,14 @@ void bodypartController::update() {
         setColliderEnabled(vk::ColliderShape::Circle, true);
         setColliderEnabled(vk::ColliderShape::Box, true);
     }
+    if (y() < kLowestY) destroy();
+    // A ghost falls through everything, so only a solid part can have come to rest.
+    if (cont >= kSolidFrame && rest <= stay + fade) {
+        const vk::Body* b = body();
+        const vk::Vec2 v = b ? b->velocity() : vk::Vec2{};
+        if (v.x * v.x + v.y * v.y < kStillSpeed * kStillSpeed) ++rest;
+    }
+    if (rest > stay && hazards::fadeStep(sprite(), rest - stay, fade)) destroy();
 }
 
 }  // namespace varkun

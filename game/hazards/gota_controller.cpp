@@ -15,6 +15,9 @@ void gotacontroller::fields(vk::FieldVisitor& v) {
     v("xdd", xdd);
     v("randon", randon);
     v("ultimo", ultimo);
+    v("stay", stay, vk::between(0, hazards::kEffectStayMost));
+    v("fade", fade, vk::between(1, hazards::kEffectFadeMost));
+    v("rest", rest);
 }
 
 void gotacontroller::start() {
@@ -35,7 +38,9 @@ void gotacontroller::update() {
     if (y() <= floor) {
         setPosition(x(), floor);
         if (vk::Body* b = body()) b->setVelocity({0.0f, 0.0f});
+        ++rest;
     }
+    if (rest > stay && hazards::fadeStep(sprite(), rest - stay, fade)) destroy();
 }
 
 }  // namespace varkun

@@ -46,6 +46,7 @@ void registerHazardBehaviours(vk::BehaviourRegistry& registry) {
 
     // Effects.
     registerGotacontroller(registry);
+    registerBloodController(registry);
     registerBodypartController(registry);
     registerPookarooController(registry);
     registerBlink(registry);

@@ -54,6 +54,7 @@ void registerIncomingGundra(vk::BehaviourRegistry& registry);
 
 // Effects.
 void registerGotacontroller(vk::BehaviourRegistry& registry);
+void registerBloodController(vk::BehaviourRegistry& registry);
 void registerBodypartController(vk::BehaviourRegistry& registry);
 void registerPookarooController(vk::BehaviourRegistry& registry);
 void registerBlink(vk::BehaviourRegistry& registry);

@@ -85,12 +85,16 @@ struct DropCase {
 
 class Drop : public ::testing::TestWithParam<DropCase> {};
 
-TEST_P(Drop, FliesFallsAndRestsOnItsOwnFloorLine) {
+// The three dimmer shades of a fading effect, in the order they come.
+const std::vector<float> kFadeShades = {0.75f, 0.5f, 0.25f};
+
+TEST_P(Drop, FliesFallsRestsOnItsOwnFloorLineThenFadesAndGoes) {
     const DropCase& c = GetParam();
     EffectsWorld w;
     const std::uint64_t seed = seedWhere({{0, 900}}, [&](const auto& d) { return d[0] == c.fliperDraw; });
     const vk::Vec3 p{-12.0f, -7.0f, 0.0f};
     vk::Object& o = w.place("gota", p, seed);
+    const vk::ObjectId id = o.id();
     w.frame();
     auto* g = o.behaviour<gotacontroller>();
     ASSERT_NE(g, nullptr);
@@ -98,6 +102,8 @@ TEST_P(Drop, FliesFallsAndRestsOnItsOwnFloorLine) {
     const float fliper = f["fliper"];
     const float xdd = f["xdd"];
     const float ultimo = f["ultimo"];
+    const int stay = f["stay"];
+    const int fade = f["fade"];
     EXPECT_EQ(fliper, static_cast<float>(c.fliperDraw - 300));
     EXPECT_EQ(o.sprite->flipX, fliper < 0.0f) << "faces the way it is flung";
     EXPECT_GE(xdd, 0.01f);
@@ -106,20 +112,44 @@ TEST_P(Drop, FliesFallsAndRestsOnItsOwnFloorLine) {
     EXPECT_LE(f["randon"].get<int>(), 2);
     EXPECT_GE(ultimo, 1.0f);
     EXPECT_LE(ultimo, 99.0f);
+    ASSERT_GE(stay, 120) << "it lies a good while before it fades";
 
     const float floor = kGroundTop - ultimo / 100.0f;
     float peak = o.position().y;
-    int landed = -1;
-    for (int n = 1; n <= 240; ++n) {
+    int landed = -1, gone = -1;
+    float restX = 0.0f;
+    std::vector<float> shades;
+    for (int n = 1; n <= 1000 && gone < 0; ++n) {
         w.frame();
-        peak = std::max(peak, o.position().y);
-        ASSERT_GE(o.position().y, floor) << "never drawn below its line, frame " << n;
-        if (landed < 0 && o.position().y == floor) landed = n;
+        vk::Object* live = w.game->get(id);
+        if (!live) {
+            gone = n;
+            break;
+        }
+        const vk::Vec2 at{live->position().x, live->position().y};
+        peak = std::max(peak, at.y);
+        ASSERT_GE(at.y, floor) << "never drawn below its line, frame " << n;
+        if (landed < 0 && at.y == floor) {
+            landed = n;
+            restX = at.x;
+        }
+        if (landed > 0) {
+            ASSERT_EQ(at.y, floor) << "it stays on its line, frame " << n;
+            ASSERT_EQ(at.x, restX) << "it rests and does not scroll, frame " << n;
+            ASSERT_EQ(live->body->velocity().x, 0.0f);
+            ASSERT_EQ(live->body->velocity().y, 0.0f);
+            const int rest = n - landed + 1;
+            ASSERT_EQ(fieldsOf(*live->behaviour<gotacontroller>())["rest"], rest);
+            const float a = live->sprite->tint().a;
+            if (rest <= stay)
+                ASSERT_EQ(a, 1.0f) << "at full colour while it lies, rest frame " << rest;
+            else if (shades.empty() || shades.back() != a)
+                shades.push_back(a);
+        }
     }
     EXPECT_GT(peak, p.y + 1.0f) << "flung up first";
     ASSERT_GT(landed, 20) << "it flies a while before it lands";
     EXPECT_LT(landed, 150);
-    const float restX = o.position().x;
     EXPECT_GT(restX, -20.0f) << "lands in view";
     EXPECT_LT(restX, 20.0f);
     if (fliper < 0.0f) {
@@ -127,12 +157,9 @@ TEST_P(Drop, FliesFallsAndRestsOnItsOwnFloorLine) {
     } else if (fliper > 0.0f) {
         EXPECT_GT(restX, p.x + xdd);
     }
-    w.frames(120);
-    EXPECT_EQ(o.position().y, floor);
-    EXPECT_EQ(o.position().x, restX) << "it rests and does not scroll";
-    EXPECT_EQ(o.body->velocity().x, 0.0f);
-    EXPECT_EQ(o.body->velocity().y, 0.0f);
-    EXPECT_EQ(w.countTemplate("gota"), 1) << "never removed by itself";
+    EXPECT_EQ(shades, kFadeShades) << "it dims in three steps";
+    EXPECT_EQ(gone, landed + stay + fade) << "it goes once the fade is over";
+    EXPECT_EQ(w.countTemplate("gota"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flings, Drop,
@@ -151,6 +178,7 @@ TEST(BodyPart, GhostFor59FramesThenSolidAndTumbles) {
     w.frame();  // its start and its first frame
     auto* b = o.behaviour<bodypartController>();
     ASSERT_NE(b, nullptr);
+    testing_support::setFields(*b, {{"stay", 100000}});  // it lies for the whole test
     const nlohmann::json f = fieldsOf(*b);
     EXPECT_GE(f["fliper"].get<float>(), 450.0f);
     const int esprait = f["esprait"];
@@ -182,8 +210,70 @@ TEST(BodyPart, GhostFor59FramesThenSolidAndTumbles) {
     EXPECT_LT(o.position().y, kGroundTop + 0.6f);
     EXPECT_NEAR(o.body->velocity().x, 0.0f, 0.05f);
     EXPECT_NEAR(o.body->velocity().y, 0.0f, 0.05f);
-    EXPECT_EQ(w.countTemplate("bodyPart"), 1) << "never removed by itself";
+    EXPECT_EQ(w.countTemplate("bodyPart"), 1) << "it lies on while its stay lasts";
 }
+
+struct PartLeaveCase {
+    const char* name;
+    vk::Vec3 at;
+    bool fades;  // lies still and fades, or falls out of the world
+};
+
+class BodyPartLeaves : public ::testing::TestWithParam<PartLeaveCase> {};
+
+// A part lies still on the ground for its stay and then fades and goes; one that falls past the
+// world's floor goes without lying anywhere.
+TEST_P(BodyPartLeaves, OnceItHasLainStillOrFallenOutOfTheWorld) {
+    const PartLeaveCase& c = GetParam();
+    EffectsWorld w;
+    vk::Object& o = w.place("bodyPart", c.at, 11);
+    const vk::ObjectId id = o.id();
+    w.frame();
+    const nlohmann::json f = fieldsOf(*o.behaviour<bodypartController>());
+    const int stay = f["stay"];
+    const int fade = f["fade"];
+    ASSERT_GE(stay, 120) << "it lies a good while before it fades";
+
+    std::vector<float> shades;
+    int gone = -1, fadeFrom = -1;
+    vk::Vec2 lastAt{};
+    for (int n = 2; n <= 2000; ++n) {
+        w.frame();
+        vk::Object* live = w.game->get(id);
+        if (!live) {
+            gone = n;
+            break;
+        }
+        lastAt = {live->position().x, live->position().y};
+        const float a = live->sprite->tint().a;
+        if (a < 1.0f && fadeFrom < 0) {
+            fadeFrom = n;
+            const nlohmann::json now = fieldsOf(*live->behaviour<bodypartController>());
+            EXPECT_EQ(now["rest"], stay + 1) << "it fades once it has lain still its stay";
+            EXPECT_GE(now["cont"].get<int>(), 60 + stay);
+            EXPECT_NEAR(live->body->velocity().x, 0.0f, 0.1f);
+            EXPECT_NEAR(live->body->velocity().y, 0.0f, 0.1f);
+            EXPECT_GT(lastAt.y, kGroundTop) << "lying on the ground";
+            EXPECT_LT(lastAt.y, kGroundTop + 0.6f);
+        }
+        if (a < 1.0f && (shades.empty() || shades.back() != a)) shades.push_back(a);
+    }
+    ASSERT_GT(gone, 0) << "it never went";
+    EXPECT_EQ(w.countTemplate("bodyPart"), 0);
+    if (c.fades) {
+        EXPECT_EQ(shades, kFadeShades) << "it dims in three steps";
+        EXPECT_EQ(gone, fadeFrom + fade) << "it goes once the fade is over";
+    } else {
+        EXPECT_TRUE(shades.empty()) << "nothing to see fade";
+        EXPECT_LT(lastAt.y, -49.0f) << "it went at the world's floor";
+        EXPECT_LT(gone, 300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BodyPartLeaves,
+                         ::testing::Values(PartLeaveCase{"LiesStillThenFades", {-12.0f, -7.0f, 0.0f}, true},
+                                           PartLeaveCase{"FallsOutOfTheWorld", {0.0f, -40.0f, 0.0f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every one of the ten pictures can come up, and the one shown is the one drawn.
 TEST(BodyPart, ShowsEachOfItsTenPictures) {
@@ -287,15 +377,18 @@ struct DeathCase {
 
 class FinishingMove : public ::testing::TestWithParam<DeathCase> {};
 
-// 40 drops and 40 body parts from the finishing move, one splash and six drops from the hit: all of
-// them stay for the rest of the run, the drops on their floor lines, the body parts on the ground.
-TEST_P(FinishingMove, LeavesItsGoreToRestOnTheGround) {
+// 40 drops and 40 body parts from the finishing move, one splash and six drops from the hit. The
+// splash empties and goes; the rest lies on the ground, the drops on their floor lines, while the
+// player looks at the death, and is all still there when the overlay comes down. Under it the gore
+// fades and goes, so the scene holds no more objects than before the death.
+TEST_P(FinishingMove, LeavesItsGoreOnTheGroundUntilTheOverlayThenGoes) {
     const DeathCase& c = GetParam();
     RunWorld w("juego", 1, {gameAssets()});
     w.frames(3);
     w.varkun().localStart = true;
     w.frames(2);
     const vk::Vec3 at = w.varkunObject().position();
+    const std::size_t before = w.game->objects().size();
     w.game->random().reseed(deathSeed(c.cameo, true));
     w.send("DieAlarm");
     ASSERT_TRUE(w.varkun().isDie);
@@ -305,29 +398,36 @@ TEST_P(FinishingMove, LeavesItsGoreToRestOnTheGround) {
     EXPECT_EQ(w.countTemplate("pookaroo"), c.cameo ? 1 : 0);
 
     bool cameoCalled = false;
-    for (int f = 1; f <= 600; ++f) {
+    int overlay = -1, splashGone = -1;
+    for (int f = 1; f <= 400 && overlay < 0; ++f) {
         w.frame();
-        for (const auto& s : eventsOf(w.takeTrace(), "sound", "pookaroo"))
-            cameoCalled = cameoCalled || s["clip"] == "pookaroo";
+        for (const auto& e : w.takeTrace()) {
+            if (e["ev"] == "sound" && e["obj"] == "pookaroo")
+                cameoCalled = cameoCalled || e["clip"] == "pookaroo";
+            if (e["ev"] == "call" && e["name"] == "ShadowDown") overlay = f;
+        }
+        if (splashGone < 0 && w.countTemplate("blood") == 0) splashGone = f;
+        ASSERT_EQ(w.countTemplate("gota"), 46) << "drops lie on before the overlay, frame " << f;
+        ASSERT_EQ(w.countTemplate("bodyPart"), 40) << "body parts lie on before the overlay, frame " << f;
     }
-    EXPECT_EQ(cameoCalled, c.cameo);
-    EXPECT_EQ(w.countTemplate("pookaroo"), 0) << "the cameo has gone";
-    EXPECT_EQ(w.countTemplate("gota"), 46) << "drops stay";
-    EXPECT_EQ(w.countTemplate("bodyPart"), 40) << "body parts stay";
-    EXPECT_EQ(w.countTemplate("blood"), 1);
+    ASSERT_GT(overlay, 170) << "the overlay comes down about three seconds after the death";
+    EXPECT_GT(splashGone, 0);
+    EXPECT_LT(splashGone, 30) << "the splash goes once it has shown nothing left";
 
+    // The picture the player has looked at, as the overlay comes down over it.
     int tumbled = 0, inView = 0;
     std::set<std::string> pictures;
     for (const auto& o : w.game->objects()) {
         if (o->templateName == "gota") {
             const float ultimo = fieldsOf(*o->behaviour<gotacontroller>())["ultimo"];
             EXPECT_EQ(o->position().y, kGroundTop - ultimo / 100.0f) << "a drop on its floor line";
+            EXPECT_EQ(o->sprite->tint().a, 1.0f) << "not fading yet";
         } else if (o->templateName == "bodyPart") {
             EXPECT_TRUE(o->collider(vk::ColliderShape::Circle)->enabled);
             EXPECT_GT(o->position().y, kGroundTop) << "a body part on the ground, not through it";
             EXPECT_LT(o->position().y, kGroundTop + 2.5f)
                 << "lying on the ground, the corpse or another part";
-            EXPECT_NEAR(o->body->velocity().y, 0.0f, 0.1f);
+            EXPECT_EQ(o->sprite->tint().a, 1.0f) << "not fading yet";
             if (std::abs(std::remainder(o->rotation(), 360.0f)) > 20.0f) ++tumbled;
             if (std::abs(o->position().x) < 20.0f) ++inView;
             pictures.insert(o->sprite->picture());
@@ -337,6 +437,22 @@ TEST_P(FinishingMove, LeavesItsGoreToRestOnTheGround) {
     EXPECT_GT(inView, 30) << "most of the gore lands in view";
     EXPECT_GE(pictures.size(), 8u);
     EXPECT_NEAR(at.x, w.varkunObject().position().x, 8.0f) << "the corpse is not scattered by its parts";
+
+    int cleared = -1;
+    for (int f = overlay + 1; f <= 1500 && cleared < 0; ++f) {
+        w.frame();
+        for (const auto& e : eventsOf(w.takeTrace(), "sound", "pookaroo"))
+            cameoCalled = cameoCalled || e["clip"] == "pookaroo";
+        if (w.countTemplate("gota") + w.countTemplate("bodyPart") + w.countTemplate("pookaroo") == 0)
+            cleared = f;
+    }
+    EXPECT_EQ(cameoCalled, c.cameo);
+    ASSERT_GT(cleared, 0) << "gore still lying " << 1500
+                          << " frames after the death: " << w.countTemplate("gota") << " drops, "
+                          << w.countTemplate("bodyPart") << " parts";
+    EXPECT_LT(cleared, 1200) << "it all goes within a few seconds under the overlay";
+    EXPECT_LE(w.game->objects().size(), before) << "the death leaves no objects behind";
+    EXPECT_TRUE(w.varkunObject().sprite != nullptr) << "the corpse stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deaths, FinishingMove,

@@ -147,19 +147,91 @@ TEST(CommandLine, ABrokenProgressFileIsKeptAsideAndThePlayerIsTold) {
 
 namespace {
 
-TEST(CommandLine, ARecordingReplaysToTheSameTrace) {
+// A session played from a script and recorded, then played again from its recording, must trace
+// the same bytes: input is applied on the same frames in the same order, and nothing else (time,
+// addresses, the order of a hash) reaches the game.
+struct ReplayCase {
+    const char* name;
+    std::string scene;
+    int frames;
+    std::vector<std::string> extra;  // more options, such as a fixed pattern
+    std::string input;
+    std::vector<std::string> traced;  // what the session must have done, as trace fragments
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The run scene, densely played: keys and touches every few frames while the character runs,
+// a death to a pattern that kills a runner on the ground, the way out, the title's gallery button,
+// touches in the gallery and its way back.
+std::string denseRunInput() {
+    std::vector<std::pair<int, std::string>> lines = {
+        {1, "screen 1280 720"},
+        {5, "key up down"},
+        {6, "key up up"},
+        // a jump by touch on the right half, moved while held, then a second jump by key
+        {30, "touch 2 began 1100 300"},
+        {31, "touch 2 moved 1110 310"},
+        {32, "touch 2 stationary 1110 310"},
+        {33, "touch 2 ended 1110 310"},
+        {34, "key up down"},
+        {35, "key up up"},
+        // a slide by touch on the left half, then by key, and a finger canceled
+        {90, "touch 3 began 150 500"},
+        {92, "touch 3 moved 160 520"},
+        {95, "touch 3 stationary 160 520"},
+        {99, "touch 3 ended 160 520"},
+        {120, "key down down"},
+        {123, "key down up"},
+        {130, "touch 4 began 640 100"},
+        {131, "touch 4 canceled 640 100"},
+        // dead: a touch on the overlay, a new screen size, then the way out
+        {420, "touch 5 began 640 360"},
+        {421, "touch 5 ended 640 360"},
+        {450, "screen 960 540"},
+        {600, "press GoBack"},
+        // the title again: the gallery, a touch and a key there, back, and a new start
+        {620, "press button2"},
+        {700, "touch 6 began 900 300"},
+        {702, "touch 6 ended 900 300"},
+        {705, "key right down"},
+        {706, "key right up"},
+        {740, "press back"},
+        {760, "key up down"},
+        {761, "key up up"},
+        {770, "touch 7 began 800 250"},
+        {772, "touch 7 ended 800 250"}};
+    // leaning left and right in turn all through the run
+    for (int f = 8; f < 160; f += 4) {
+        const std::string key = (f / 4) % 2 ? "left" : "right";
+        lines.push_back({f, "key " + key + " down"});
+        lines.push_back({f + 2, "key " + key + " up"});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& [frame, action] : lines) out += std::to_string(frame) + " " + action + "\n";
+    return out;
+}
+
+class Replay : public testing::TestWithParam<ReplayCase> {};
+
+TEST_P(Replay, ARecordingReplaysToTheSameTrace) {
+    const ReplayCase& c = GetParam();
     testing_support::TempAssets files;
-    files.write("in.txt", "20 press skinButton\n40 touch 3 began 960 488\n42 touch 3 ended 960 488\n");
-    auto run = [&](const std::string& input, const std::string& tag, bool record) {
+    files.write("in.txt", c.input);
+    auto run = [&](const std::string& input, const std::string& tag) {
         std::vector<std::string> args = {"--headless",
                                          "--assets",
                                          kGame,
                                          "--assets",
                                          kFixture,
                                          "--scene",
-                                         "components",
+                                         c.scene,
                                          "--frames",
-                                         "60",
+                                         std::to_string(c.frames),
                                          "--seed",
                                          "9",
                                          "--save",
@@ -167,17 +239,43 @@ TEST(CommandLine, ARecordingReplaysToTheSameTrace) {
                                          "--input",
                                          input,
                                          "--trace",
-                                         files.file(tag + ".jsonl")};
-        if (record) args.insert(args.end(), {"--record", files.file("rec.txt")});
+                                         files.file(tag + ".jsonl"),
+                                         "--record",
+                                         files.file(tag + ".rec")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
         std::string log;
         EXPECT_EQ(runVarkun(args, log), 0) << log;
         return testing_support::readFile(files.file(tag + ".jsonl"));
     };
-    std::string first = run(files.file("in.txt"), "a", true);
-    std::string again = run(files.file("rec.txt"), "b", false);
-    EXPECT_NE(first.find("SelectSkin"), std::string::npos);
-    EXPECT_EQ(first, again);
+    const std::string first = run(files.file("in.txt"), "a");
+    const std::string again = run(files.file("a.rec"), "b");
+    for (const auto& fragment : c.traced) EXPECT_NE(first.find(fragment), std::string::npos) << fragment;
+    EXPECT_EQ(first.size(), again.size());
+    EXPECT_TRUE(first == again)
+        << "the traces part at byte "
+        << std::mismatch(first.begin(), first.end(), again.begin(), again.end()).first - first.begin();
+    EXPECT_EQ(testing_support::readFile(files.file("a.rec")), testing_support::readFile(files.file("b.rec")))
+        << "a replay records its own input again";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Replay,
+    testing::Values(ReplayCase{"AButtonAndATouch",
+                               "components",
+                               60,
+                               {},
+                               "20 press skinButton\n40 touch 3 began 960 488\n42 touch 3 ended 960 488\n",
+                               {"SelectSkin"}},
+                    ReplayCase{
+                        "ARunItsDeathAndTheMenus",
+                        "juego",
+                        800,
+                        {"--pattern", "4"},
+                        denseRunInput(),
+                        {R"("state":"VarkunJump2")", R"("state":"VarkunSlide")", R"("state":"VarkunDie")",
+                         R"("key":"muertesTotales","value":1)", R"({"f":600,"scene":"juego","ev":"scene")",
+                         R"("ev":"scene","name":"vorla")", R"({"f":740,"scene":"juego","ev":"scene")"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
