@@ -1,0 +1,106 @@
+// The page's entry point: the desktop's session and window loop, one tick per animation frame of
+// the browser instead of a blocking loop, and the saved progress kept in the browser's storage.
+// The page (web/pre.js) turns its URL's parameters into the command line and mounts /save over
+// IndexedDB before main runs.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "app/web/save_sync.hpp"
+#include "app/window_loop.hpp"
+#include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/sound/clip_library.hpp"
+#include "engine/store/store.hpp"
+
+namespace varkun {
+
+namespace {
+
+constexpr const char* kSaveFolder = "/save/";
+constexpr const char* kSavePath = "/save/progress.db";
+constexpr const char* kSoundCache = "/sound-cache";  // rendered at build time, preloaded
+
+EM_JS(void, announceEnd, (int code), { Module.varkunEnded(code); });
+
+struct Page {
+    Options options;
+    std::unique_ptr<vk::SdlPlatform> platform;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<WindowLoop> loop;
+    SaveSync save{kSaveFolder};
+    bool started = false;
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+// Made in the first animation frame rather than in main: the renderer sets the main loop's
+// timing, which needs the loop to exist.
+bool start(Page& p) {
+    std::string error;
+    vk::SdlPlatformOptions platformOptions;
+    platformOptions.settingsFolder = kSaveFolder;  // the mute setting is kept with the progress
+    p.platform = vk::SdlPlatform::create(platformOptions, error);
+    if (!p.platform) {
+        std::fprintf(stderr, "varkun: %s\n", error.c_str());
+        return false;
+    }
+    int code = 0;
+    p.session = Session::create(p.options, &p.platform->audio(), code);
+    if (!p.session) return false;
+    p.session->assets().clips().setCacheFolder(kSoundCache);
+    p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform);
+    return true;
+}
+
+void end(Page& p, int code) {
+    emscripten_cancel_main_loop();
+    p.save.flush();
+    announceEnd(code);
+}
+
+void tick() {
+    Page& p = page();
+    if (!p.started) {
+        p.started = true;
+        if (!start(p)) end(p, 2);
+        return;
+    }
+    const bool going = p.loop->tick();
+    p.save.afterTick();
+    if (!going) end(p, p.loop->exitCode());
+}
+
+}  // namespace
+
+}  // namespace varkun
+
+// For the page's tests: a saved value as the game reads it now (0 before the game has started).
+extern "C" EMSCRIPTEN_KEEPALIVE int varkun_progress(const char* key) {
+    varkun::Page& p = varkun::page();
+    return p.session ? p.session->game().store().get(key) : 0;
+}
+
+int main(int argc, char** argv) {
+    using namespace varkun;
+    Page& p = page();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool help = false, version = false;
+    std::string error;
+    if (!parseOptions(args, p.options, help, version, error)) {
+        std::fprintf(stderr, "varkun: %s\n", error.c_str());
+        announceEnd(2);
+        return 2;
+    }
+    if (p.options.save.empty()) p.options.save = kSavePath;
+    // The browser calls tick() once per display refresh; main returns and the page lives on.
+    emscripten_set_main_loop(tick, 0, 0);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// std::from_chars and std::to_chars for float and double, for a standard library that has only
+// the integer ones (the libc++ of Debian's Emscripten). Force-included into the browser build
+// only when the library lacks them. Same contract as the standard's: no leading space or '+',
+// no "0x" prefix, the C locale, the value untouched on failure, shortest round-trip output.
+#pragma once
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace std {
+
+namespace web_compat {
+
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline bool startsWithWord(const char* p, const char* last, const char* word) {
+    for (; *word; ++p, ++word) {
+        if (p == last) return false;
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != *word) return false;
+    }
+    return true;
+}
+
+// The end of the longest number the format allows at `first`, or `first` when there is none.
+inline const char* numberEnd(const char* first, const char* last, chars_format fmt) {
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    if (startsWithWord(p, last, "infinity")) return p + 8;
+    if (startsWithWord(p, last, "inf")) return p + 3;
+    if (startsWithWord(p, last, "nan")) return p + 3;
+    const char* digits = p;
+    while (p != last && isDigit(*p)) ++p;
+    bool any = p != digits;
+    if (p != last && *p == '.') {
+        const char* fraction = ++p;
+        while (p != last && isDigit(*p)) ++p;
+        any = any || p != fraction;
+    }
+    if (!any) return first;
+    if (fmt != chars_format::fixed && p != last && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        if (e != last && (*e == '+' || *e == '-')) ++e;
+        const char* expDigits = e;
+        while (e != last && isDigit(*e)) ++e;
+        if (e != expDigits) p = e;
+    }
+    return p;
+}
+
+template <class T>
+from_chars_result parse(const char* first, const char* last, T& value, chars_format fmt) {
+    const char* end = numberEnd(first, last, fmt);
+    if (end == first) return {first, errc::invalid_argument};
+    const string text(first, end);
+    char* stop = nullptr;
+    errno = 0;
+    const T v = sizeof(T) == sizeof(float) ? static_cast<T>(strtof(text.c_str(), &stop))
+                                           : static_cast<T>(strtod(text.c_str(), &stop));
+    if (stop != text.c_str() + text.size()) return {first, errc::invalid_argument};
+    if (errno == ERANGE) return {end, errc::result_out_of_range};
+    value = v;
+    return {end, errc()};
+}
+
+template <class T>
+to_chars_result format(char* first, char* last, T value) {
+    char buf[64];
+    int n = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        n = snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+        if (static_cast<T>(strtod(buf, nullptr)) == value) break;
+    }
+    if (n < 0 || n > last - first) return {last, errc::value_too_large};
+    memcpy(first, buf, static_cast<size_t>(n));
+    return {first + n, errc()};
+}
+
+}  // namespace web_compat
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format fmt = chars_format::general) {
+    return web_compat::parse(first, last, value, fmt);
+}
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format fmt = chars_format::general) {
+    return web_compat::parse(first, last, value, fmt);
+}
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return web_compat::format(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return web_compat::format(first, last, value);
+}
+
+}  // namespace std
