@@ -44,6 +44,11 @@
     });
   };
 
+  // True while a copy asked for has not reached IndexedDB yet.
+  Module.varkunSavePending = function () {
+    return copying || again;
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/save');
@@ -79,6 +84,10 @@
   self.varkunDump = function () {
     var text = readText(DUMP);
     return text === null ? null : JSON.parse(text);
+  };
+  // The last simulation frame run (0 before the game has started).
+  self.varkunFrame = function () {
+    return Module.ccall('varkun_frame', 'number', [], []);
   };
   // A saved value as the game reads it now.
   self.varkunProgress = function (key) {

@@ -88,6 +88,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int varkun_progress(const char* key) {
     return p.session ? p.session->game().store().get(key) : 0;
 }
 
+// For the page's tests and measurements: the number of the last simulation frame run.
+extern "C" EMSCRIPTEN_KEEPALIVE double varkun_frame() {
+    varkun::Page& p = varkun::page();
+    return p.session ? static_cast<double>(p.session->game().frameNumber()) : 0.0;
+}
+
 int main(int argc, char** argv) {
     using namespace varkun;
     Page& p = page();

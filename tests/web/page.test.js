@@ -1,0 +1,182 @@
+// Plays the browser build in Debian's headless Chromium as a phone: the page loads cleanly,
+// taps start a run and jump, a death is saved and survives a reload, and the page keeps working
+// offline. Run by scripts/web-test (node --test).
+'use strict';
+const assert = require('node:assert/strict');
+const { after, before, describe, it } = require('node:test');
+const { chromium } = require('playwright-core');
+const { serve, launchPhone } = require('./server');
+
+// Seed 1 on the run scene: the runner meets its first deadly hazard within seconds.
+const RUN = '?scene=juego&seed=1&trace=1';
+
+let server;
+let browser;
+let context;
+let page;
+const problems = [];  // console errors and uncaught exceptions, with the page's address
+
+async function waitFor(what, fn, timeout = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(fn).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The game is running once its frame count moves.
+async function waitForGame() {
+  await waitFor('the game to run', () => typeof varkunFrame === 'function' && Module.calledRun && varkunFrame() > 5);
+}
+
+function events(filter) {
+  return page.evaluate((f) => varkunTrace().filter((e) => Object.entries(f).every(([k, v]) => e[k] === v)), filter);
+}
+
+async function tapAt(share) {
+  const size = page.viewportSize();
+  await page.touchscreen.tap(Math.round(size.width * share), Math.round(size.height / 2));
+}
+
+describe('the page on a phone', () => {
+  before(async () => {
+    server = await serve();
+    ({ browser, context } = await launchPhone(chromium));
+    page = await context.newPage();
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    });
+    page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
+    await page.goto(server.url + RUN);
+    await waitForGame();
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+  });
+
+  it('loads and runs with no console error', async () => {
+    const scenes = await events({ ev: 'scene' });
+    assert.equal(scenes[0] && scenes[0].name, 'juego');
+    assert.deepEqual(problems, []);
+  });
+
+  it('fills the screen in device pixels and shows no rotate hint sideways', async () => {
+    const shown = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {
+        canvas: [c.width, c.height],
+        css: [window.innerWidth, window.innerHeight],
+        ratio: window.devicePixelRatio,
+        hint: getComputedStyle(document.getElementById('rotate')).display,
+        loading: getComputedStyle(document.getElementById('loading')).display,
+      };
+    });
+    assert.deepEqual(shown.canvas, [shown.css[0] * shown.ratio, shown.css[1] * shown.ratio]);
+    assert.equal(shown.hint, 'none');
+    assert.equal(shown.loading, 'none');
+  });
+
+  it('a tap in the middle band starts the run and a tap on the right half jumps', async () => {
+    await tapAt(0.45);
+    // The distance starts counting and the title's menu goes.
+    await waitFor('the run to start', () =>
+      varkunTrace().some((e) => e.ev === 'text' && e.obj === 'distance bar' && /[1-9]/.test(e.text)) &&
+      varkunTrace().some((e) => e.ev === 'destroy' && e.name === 'button1'));
+    const before = (await events({ ev: 'anim', obj: 'varkun' })).filter((e) => /Jump/.test(e.state)).length;
+    await page.waitForTimeout(600);  // back on the ground after any jump of the first tap
+    await tapAt(0.85);
+    await waitFor('a jump', () =>
+      varkunTrace().filter((e) => e.ev === 'anim' && e.obj === 'varkun' && /Jump/.test(e.state)).length > 0);
+    const jumps = (await events({ ev: 'anim', obj: 'varkun' })).filter((e) => /Jump/.test(e.state));
+    assert.ok(jumps.length > before, 'the right-half tap made the runner jump');
+    const sounds = await events({ ev: 'sound', obj: 'varkun' });
+    assert.ok(sounds.some((e) => /jump/i.test(e.clip)), 'a jump sound played');
+  });
+
+  it('the first tap wakes the sound', async () => {
+    const state = await waitFor('the sound to run', () => {
+      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      return audio && audio.state === 'running' && audio.state;
+    }, 5000);
+    assert.equal(state, 'running');
+  });
+
+  it('a finger dragged over the game neither scrolls nor zooms the page', async () => {
+    const moved = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const touch = (type, y) => {
+        const t = new Touch({ identifier: 7, target: c, clientX: 100, clientY: y });
+        const e = new TouchEvent(type, { touches: type === 'touchend' ? [] : [t], changedTouches: [t], bubbles: true, cancelable: true });
+        c.dispatchEvent(e);
+        return e.defaultPrevented;
+      };
+      touch('touchstart', 300);
+      const blocked = touch('touchmove', 50);
+      touch('touchend', 50);
+      return { blocked, scroll: window.scrollY, zoom: window.visualViewport.scale };
+    });
+    assert.equal(moved.blocked, true);
+    assert.equal(moved.scroll, 0);
+    assert.equal(moved.zoom, 1);
+  });
+
+  let deaths = 0;
+  it('a death is committed and reaches the browser storage at once', async () => {
+    const death = await waitFor('the runner to die', () =>
+      varkunTrace().find((e) => e.ev === 'store' && e.key === 'muertesTotales'), 60000);
+    deaths = death.value;
+    assert.ok(deaths >= 1);
+    assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+    // The copy asked for in the death's frame reaches IndexedDB within a second.
+    await waitFor('the save copy', () => !Module.varkunSavePending(), 1000);
+    assert.ok(await page.evaluate(() => Module.varkunSaveCopies) >= 1);
+  });
+
+  it('a reload keeps the progress', async () => {
+    await page.reload();
+    await waitForGame();
+    assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+    assert.deepEqual(problems, []);
+  });
+
+  it('plays offline once loaded', async () => {
+    await waitFor('the offline copy', () => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await waitForGame();
+      assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+});
+
+describe('the page held upright', () => {
+  const cases = [
+    { name: 'sideways shows the game', viewport: { width: 844, height: 390 }, hint: false },
+    { name: 'upright asks to turn the phone', viewport: { width: 390, height: 844 }, hint: true },
+  ];
+  for (const c of cases) {
+    it(c.name, async () => {
+      const s = await serve();
+      const phone = await launchPhone(chromium, c.viewport);
+      try {
+        const p = await phone.context.newPage();
+        await p.goto(s.url + '?scene=juego&sw=0');
+        const hint = await p.evaluate(() => {
+          const r = document.getElementById('rotate');
+          return getComputedStyle(r).display !== 'none' ? r.textContent.trim() : null;
+        });
+        assert.equal(hint, c.hint ? 'Girá el teléfono' : null);
+      } finally {
+        await phone.browser.close();
+        await s.close();
+      }
+    });
+  }
+});
