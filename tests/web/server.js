@@ -55,7 +55,7 @@ async function launchPhone(chromium, viewport = { width: 844, height: 390 }) {
   });
   const context = await browser.newContext({
     viewport,
-    deviceScaleFactor: 3,
+    deviceScaleFactor: Number(process.env.VARKUN_PHONE_DPR || 3),
     isMobile: true,
     hasTouch: true,
     userAgent:
