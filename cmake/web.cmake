@@ -111,9 +111,16 @@ target_link_options(
   "SHELL:--exclude-file ${SOUND_CACHE}/rendered")
 set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES}
                                                         ${SOUND_CACHE}/rendered)
+# The page's own files beside the game, its icons drawn from the runner's sheet, and its service
+# worker stamped with the build's files, again whenever any of them changes.
 add_custom_command(
-  TARGET varkun POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAGE_FILES} ${PAGE}
+  OUTPUT ${PAGE}/.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js ${CMAKE_SOURCE_DIR}/assets ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${PAGE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PAGE}/.stamp
+  DEPENDS varkun ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js
+          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
+  COMMENT "Putting the page together"
   VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${PAGE}/.stamp)

@@ -16,10 +16,10 @@ let context;
 let page;
 const problems = [];  // console errors and uncaught exceptions, with the page's address
 
-async function waitFor(what, fn, timeout = 20000) {
+async function waitFor(what, fn, timeout = 20000, arg = undefined) {
   const start = Date.now();
   for (;;) {
-    const value = await page.evaluate(fn).catch(() => undefined);
+    const value = await page.evaluate(fn, arg).catch(() => undefined);
     if (value) return value;
     if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
     await page.waitForTimeout(100);
@@ -86,15 +86,16 @@ describe('the page on a phone', () => {
     await waitFor('the run to start', () =>
       varkunTrace().some((e) => e.ev === 'text' && e.obj === 'distance bar' && /[1-9]/.test(e.text)) &&
       varkunTrace().some((e) => e.ev === 'destroy' && e.name === 'button1'));
-    const before = (await events({ ev: 'anim', obj: 'varkun' })).filter((e) => /Jump/.test(e.state)).length;
-    await page.waitForTimeout(600);  // back on the ground after any jump of the first tap
+    await page.waitForTimeout(600);  // the first tap's slide is over
+    const before = await page.evaluate(() => varkunTrace().length);
     await tapAt(0.85);
-    await waitFor('a jump', () =>
-      varkunTrace().filter((e) => e.ev === 'anim' && e.obj === 'varkun' && /Jump/.test(e.state)).length > 0);
-    const jumps = (await events({ ev: 'anim', obj: 'varkun' })).filter((e) => /Jump/.test(e.state));
-    assert.ok(jumps.length > before, 'the right-half tap made the runner jump');
-    const sounds = await events({ ev: 'sound', obj: 'varkun' });
-    assert.ok(sounds.some((e) => /jump/i.test(e.clip)), 'a jump sound played');
+    await waitFor('a jump', (n) => varkunTrace().slice(n).some((e) => e.ev === 'anim' && e.obj === 'varkun' &&
+                                                                  /Jump/.test(e.state)), 5000, before);
+    await page.waitForTimeout(300);
+    const after = await page.evaluate((n) => varkunTrace().slice(n), before);
+    const jumpSounds = after.filter((e) => e.ev === 'sound' && e.obj === 'varkun' && /jump/i.test(e.clip));
+    // One tap is one touch: the browser's imitation mouse click after it must not jump again.
+    assert.equal(jumpSounds.length, 1, JSON.stringify(jumpSounds));
   });
 
   it('the first tap wakes the sound', async () => {

@@ -62,6 +62,15 @@ var Module = {
   // The game follows the canvas's size; keep it focused for the keyboard.
   canvas.addEventListener('pointerdown', function () { canvas.focus(); });
 
+  // The progress is copied to storage after every change; once more as the page goes away.
+  function keepProgress() {
+    if (Module.calledRun && Module.varkunCopySave) Module.varkunCopySave();
+  }
+  window.addEventListener('pagehide', keepProgress);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keepProgress();
+  });
+
   window.addEventListener('error', function (e) {
     document.getElementById('status').textContent = 'Error: ' + e.message;
   });

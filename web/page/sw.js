@@ -6,7 +6,8 @@ var FILES = @FILES@;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(VERSION).then(function (cache) {
-    return cache.addAll(FILES);
+    // Straight from the server, never from the browser's own cache of an older build.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
