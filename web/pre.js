@@ -25,6 +25,7 @@
   var failed = false;
   Module.varkunSaveCopies = 0;
   Module.varkunCopySave = function () {
+    if (!mounted) return;
     if (copying) {
       again = true;
       return;
@@ -50,14 +51,25 @@
   };
 
   Module.preRun = Module.preRun || [];
+  // Without storage (a private window may refuse it) the game plays, keeps nothing, and the page
+  // says so.
+  var mounted = false;
+  function noStorage(why) {
+    console.warn('varkun: this browser keeps no saved progress: ' + why);
+    Module.varkunSaveLoaded = false;
+  }
   Module.preRun.push(function () {
     FS.mkdir('/save');
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      noStorage('no IndexedDB');
+      return;
+    }
     FS.mount(IDBFS, {}, '/save');
+    mounted = true;
     addRunDependency('varkun-save');
     FS.syncfs(true, function (err) {
-      // Without storage (a private window may refuse it) the game plays and says it cannot save.
-      if (err) console.warn('varkun: this browser keeps no saved progress: ' + err);
-      Module.varkunSaveLoaded = !err;
+      if (err) noStorage(err);
+      else Module.varkunSaveLoaded = true;
       removeRunDependency('varkun-save');
     });
   });

@@ -181,3 +181,29 @@ describe('the page held upright', () => {
     });
   }
 });
+
+describe('a browser that keeps nothing', () => {
+  it('plays, and says the progress is not kept', async () => {
+    const s = await serve();
+    const phone = await launchPhone(chromium);
+    try {
+      const p = await phone.context.newPage();
+      const errors = [];
+      p.on('pageerror', (e) => errors.push(e.message));
+      // As in a private window that refuses storage.
+      await p.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+      await p.goto(s.url + '?scene=juego&sw=0');
+      await p.waitForFunction(() => typeof varkunFrame === 'function' && Module.calledRun && varkunFrame() > 5,
+                              null, { timeout: 20000 });
+      const notice = await p.evaluate(() => {
+        const n = document.getElementById('notice');
+        return getComputedStyle(n).display !== 'none' ? n.textContent : null;
+      });
+      assert.match(notice || '', /no guarda el progreso/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await phone.browser.close();
+      await s.close();
+    }
+  });
+});

@@ -13,6 +13,13 @@ var Module = {
   },
   onRuntimeInitialized: function () {
     document.getElementById('loading').classList.add('done');
+    // Without the browser's storage (some private windows) the game plays but keeps nothing.
+    if (Module.varkunSaveLoaded === false) {
+      var notice = document.getElementById('notice');
+      notice.textContent = 'Este navegador no guarda el progreso: esta partida no queda guardada.';
+      notice.classList.add('shown');
+      setTimeout(function () { notice.classList.remove('shown'); }, 6000);
+    }
   },
   onVarkunEnded: function (code) {
     if (code !== 0) {
