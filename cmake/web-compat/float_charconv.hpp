@@ -65,21 +65,33 @@ from_chars_result parse(const char* first, const char* last, T& value, chars_for
     const T v = sizeof(T) == sizeof(float) ? static_cast<T>(strtof(text.c_str(), &stop))
                                            : static_cast<T>(strtod(text.c_str(), &stop));
     if (stop != text.c_str() + text.size()) return {first, errc::invalid_argument};
-    if (errno == ERANGE) return {end, errc::result_out_of_range};
+    // ERANGE also flags a tiny value kept as a subnormal, which the standard reads as any other.
+    if (errno == ERANGE && (v == 0 || v - v != 0)) return {end, errc::result_out_of_range};
     value = v;
     return {end, errc()};
 }
 
+// The fewest significant digits that read back as the same value, written in fixed or in
+// exponent form, whichever is shorter (fixed on a tie), as the standard asks.
 template <class T>
 to_chars_result format(char* first, char* last, T value) {
-    char buf[64];
-    int n = 0;
-    for (int precision = 1; precision <= 17; ++precision) {
-        n = snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-        if (static_cast<T>(strtod(buf, nullptr)) == value) break;
+    char sci[64];
+    char fix[400];
+    int digits = 1;
+    for (; digits <= 17; ++digits) {
+        snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        if (static_cast<T>(strtod(sci, nullptr)) == value) break;
     }
-    if (n < 0 || n > last - first) return {last, errc::value_too_large};
-    memcpy(first, buf, static_cast<size_t>(n));
+    const char* text = sci;
+    if (const char* e = strchr(sci, 'e')) {
+        const int exponent = atoi(e + 1);
+        const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+        const int n = snprintf(fix, sizeof fix, "%.*f", decimals, static_cast<double>(value));
+        if (n > 0 && static_cast<size_t>(n) < sizeof fix && strlen(fix) <= strlen(sci)) text = fix;
+    }
+    const size_t n = strlen(text);
+    if (n > static_cast<size_t>(last - first)) return {last, errc::value_too_large};
+    memcpy(first, text, n);
     return {first + n, errc()};
 }
 
