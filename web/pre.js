@@ -3,11 +3,12 @@
 //
 // URL parameters: scene, seed, pattern, frames (as on the command line); trace=1 keeps the
 // event trace, read with varkunTrace(); dump=F writes the objects at frame F, read with
-// varkunDump().
+// varkunDump(); input=LINES is a scripted input, its lines separated by ';'.
 
 (function () {
   var TRACE = '/tmp/varkun-trace.jsonl';
   var DUMP = '/tmp/varkun-dump.json';
+  var INPUT = '/tmp/varkun-input.txt';
   var params = new URLSearchParams(self.location ? self.location.search : '');
   var args = [];
   ['scene', 'seed', 'pattern', 'frames'].forEach(function (name) {
@@ -15,6 +16,15 @@
     if (value !== null) args.push('--' + name, value);
   });
   if (params.get('trace') === '1') args.push('--trace', TRACE);
+  // Scripted input given in the address itself, its lines separated by ';'.
+  var input = params.get('input');
+  if (input !== null) {
+    args.push('--input', INPUT);
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      FS.writeFile(INPUT, input.split(';').join('\n') + '\n');
+    });
+  }
   if (params.get('dump') !== null) args.push('--dump', params.get('dump') + ':' + DUMP);
   Module.arguments = args;
 

@@ -3,6 +3,10 @@
 // offline. Run by scripts/web-test (node --test).
 'use strict';
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 const { chromium } = require('playwright-core');
 const { serve, launchPhone } = require('./server');
@@ -204,6 +208,55 @@ describe('a browser that keeps nothing', () => {
     } finally {
       await phone.browser.close();
       await s.close();
+    }
+  });
+});
+
+describe('the same game as on the desktop', () => {
+  // The desktop build this one is compared with (scripts/web-test passes build/varkun).
+  const desktop = process.env.VARKUN_DESKTOP;
+  const skip = !desktop || !fs.existsSync(desktop) ? `no desktop build at ${desktop || '(unset)'}` : false;
+
+  it('a scripted run traces event for event what the desktop traces', { skip }, async () => {
+    const s = await serve();
+    const phone = await launchPhone(chromium);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varkun-web-'));
+    try {
+      const p = await phone.context.newPage();
+      // The canvas takes the screen's size once the game has made its window.
+      await p.goto(s.url + '?scene=juego&sw=0');
+      await p.waitForFunction(() => typeof varkunFrame === 'function' && Module.calledRun && varkunFrame() > 5,
+                              null, { timeout: 20000 });
+      const [w, h] = await p.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      // Start, jump, jump again in the air, slide: the run goes on until the runner dies.
+      const taps = [[30, 0.45], [90, 0.9], [100, 0.9], [200, 0.1], [260, 0.9]];
+      const lines = taps.flatMap(([f, share], i) => [
+        `${f} touch ${i + 1} began ${Math.round(w * share)} ${Math.round(h / 2)}`,
+        `${f + 2} touch ${i + 1} ended ${Math.round(w * share)} ${Math.round(h / 2)}`,
+      ]);
+      const frames = 900;
+      const query = `?scene=juego&seed=7&frames=${frames}&trace=1&sw=0&input=` + encodeURIComponent(lines.join(';'));
+      await p.goto(s.url + query);
+      await p.waitForFunction(() => Module.varkunExitCode !== undefined, null, { timeout: 60000 });
+      assert.equal(await p.evaluate(() => Module.varkunExitCode), 0);
+      const web = await p.evaluate(() => FS.readFile('/tmp/varkun-trace.jsonl', { encoding: 'utf8' }));
+
+      // The desktop gets the browser's screen size, which the window sets every frame.
+      const script = path.join(dir, 'input.txt');
+      fs.writeFileSync(script, [`1 screen ${w} ${h}`].concat(lines).join('\n') + '\n');
+      const trace = path.join(dir, 'trace.jsonl');
+      execFileSync(desktop, ['--headless', '--scene', 'juego', '--seed', '7', '--frames', String(frames),
+                             '--save', path.join(dir, 'progress.db'), '--input', script, '--trace', trace]);
+      const want = fs.readFileSync(trace, 'utf8').split('\n');
+      const got = web.split('\n');
+      assert.ok(want.some((l) => l.includes('"muertesTotales"')), 'the scripted run dies on the desktop');
+      const first = want.findIndex((l, i) => l !== got[i]);
+      assert.equal(first === -1 && got.length === want.length ? null : `line ${first + 1}: ${got[first]} ≠ ${want[first]}`,
+                   null);
+    } finally {
+      await phone.browser.close();
+      await s.close();
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   });
 });
