@@ -72,7 +72,14 @@ target_link_libraries(varkun_app PUBLIC varkun_game varkun_engine PRIVATE nlohma
 target_compile_definitions(varkun_app PRIVATE VARKUN_DEFAULT_ASSETS="/assets")
 
 # Every clip rendered at build time, by the game's own synth run under Node, so a phone reads
-# the samples instead of synthesising them before the first picture.
+# the samples instead of synthesising them before the first picture. They are most of the
+# download (some 23 MB of the 29); VARKUN_WEB_SOUNDS=phone leaves them out and the phone renders
+# them itself, a slice between frames after the first picture, as the desktop does.
+set(VARKUN_WEB_SOUNDS "prerendered" CACHE STRING "prerendered: the page carries the rendered sounds; phone: the phone renders them")
+set_property(CACHE VARKUN_WEB_SOUNDS PROPERTY STRINGS prerendered phone)
+if(NOT VARKUN_WEB_SOUNDS MATCHES "^(prerendered|phone)$")
+  message(FATAL_ERROR "VARKUN_WEB_SOUNDS is prerendered or phone, not \"${VARKUN_WEB_SOUNDS}\"")
+endif()
 add_executable(render_sounds app/web/render_sounds.cpp)
 target_link_libraries(render_sounds PRIVATE varkun_game varkun_engine)
 target_link_options(render_sounds PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
@@ -101,8 +108,14 @@ file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 
 add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/window_loop.cpp)
 target_link_libraries(varkun PRIVATE varkun_app varkun_game varkun_sdl varkun_engine SDL2::SDL2)
-add_dependencies(varkun web_sound_cache)
 set_target_properties(varkun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE} SUFFIX ".js")
+if(VARKUN_WEB_SOUNDS STREQUAL "prerendered")
+  add_dependencies(varkun web_sound_cache)
+  target_compile_definitions(varkun PRIVATE VARKUN_SOUND_CACHE="/sound-cache")
+  target_link_options(varkun PRIVATE "SHELL:--preload-file ${SOUND_CACHE}@/sound-cache"
+                      "SHELL:--exclude-file ${SOUND_CACHE}/rendered")
+  set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${SOUND_CACHE}/rendered)
+endif()
 target_link_options(
   varkun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
@@ -111,11 +124,8 @@ target_link_options(
   # (A file, since a '$' does not pass through CMake and make unharmed.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-functions.json
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${SOUND_CACHE}@/sound-cache"
-  "SHELL:--exclude-file ${SOUND_CACHE}/rendered")
-set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES}
-                                                        ${SOUND_CACHE}/rendered)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES})
 # The page's own files beside the game, its icons drawn from the runner's sheet, and its service
 # worker stamped with the build's files, again whenever any of them changes.
 add_custom_command(

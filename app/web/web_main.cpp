@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kSaveFolder = "/save/";
 constexpr const char* kSavePath = "/save/progress.db";
-constexpr const char* kSoundCache = "/sound-cache";  // rendered at build time, preloaded
 
 EM_JS(void, announceEnd, (int code), { Module.varkunEnded(code); });
 
@@ -55,7 +54,10 @@ bool start(Page& p) {
     int code = 0;
     p.session = Session::create(p.options, &p.platform->audio(), code);
     if (!p.session) return false;
-    p.session->assets().clips().setCacheFolder(kSoundCache);
+#if defined(VARKUN_SOUND_CACHE)
+    // Rendered at build time and preloaded; without it the loop renders the clips in slices.
+    p.session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
+#endif
     p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform);
     return true;
 }
