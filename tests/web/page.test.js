@@ -260,3 +260,33 @@ describe('the same game as on the desktop', () => {
     }
   });
 });
+
+describe('a bad address', () => {
+  // Each stops the game before its first frame, with the reason on the console and a line on
+  // the page, as a bad command line does on the desktop.
+  const cases = [
+    { name: 'a seed that is not a number', query: '?seed=abc', reason: /--seed needs a whole number/ },
+    { name: 'a pattern out of range', query: '?pattern=101', reason: /--pattern needs a whole number from 1 to 100/ },
+    { name: 'a scene that does not exist', query: '?scene=nowhere', reason: /nowhere/ },
+  ];
+  for (const c of cases) {
+    it(c.name, async () => {
+      const s = await serve();
+      const phone = await launchPhone(chromium);
+      try {
+        const p = await phone.context.newPage();
+        const said = [];
+        p.on('console', (m) => said.push(m.text()));
+        await p.goto(s.url + c.query + '&sw=0');
+        await p.waitForFunction(() => Module.varkunExitCode !== undefined, null, { timeout: 20000 });
+        assert.equal(await p.evaluate(() => Module.varkunExitCode), 2);
+        assert.ok(said.some((t) => c.reason.test(t)), said.join('\n'));
+        const status = await p.evaluate(() => document.getElementById('status').textContent);
+        assert.match(status, /no pudo seguir/);
+      } finally {
+        await phone.browser.close();
+        await s.close();
+      }
+    });
+  }
+});
