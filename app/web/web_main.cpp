@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,21 @@ struct Page {
     std::unique_ptr<WindowLoop> loop;
     SaveSync save{kSaveFolder};
     bool started = false;
+    bool bundleFreed = false;
 };
+
+// Everything of the preloaded bundle is in the game's memory once the assets have loaded and
+// every clip is read or rendered; the bundle's files hold one more copy of it all (most of it
+// sound), which a phone can use better.
+void freeBundleOnceRead(Page& p) {
+    if (p.bundleFreed || p.session->assets().clips().queued() > 0) return;
+    p.bundleFreed = true;
+    std::error_code ec;
+    for (const auto& root : p.session->assets().roots()) std::filesystem::remove_all(root, ec);
+#if defined(VARKUN_SOUND_CACHE)
+    std::filesystem::remove_all(VARKUN_SOUND_CACHE, ec);
+#endif
+}
 
 Page& page() {
     static Page p;
@@ -77,6 +92,7 @@ void tick() {
     }
     const bool going = p.loop->tick();
     p.save.afterTick();
+    freeBundleOnceRead(p);
     if (!going) end(p, p.loop->exitCode());
 }
 
