@@ -1,6 +1,8 @@
 // Plays the browser build in Debian's headless Chromium as a phone: the page loads cleanly,
 // taps start a run and jump, a death is saved and survives a reload, and the page keeps working
-// offline. Run by scripts/web-test (node --test).
+// offline; held upright it asks to be turned; without storage it says so; a bad address stops it
+// with its reason; and a scripted run traces exactly what the desktop build traces.
+// Run by scripts/web-test (node --test).
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -18,7 +20,7 @@ let server;
 let browser;
 let context;
 let page;
-const problems = [];  // console errors and uncaught exceptions, with the page's address
+const problems = [];  // the page's console errors and uncaught exceptions
 
 async function waitFor(what, fn, timeout = 20000, arg = undefined) {
   const start = Date.now();
@@ -44,6 +46,7 @@ async function tapAt(share) {
   await page.touchscreen.tap(Math.round(size.width * share), Math.round(size.height / 2));
 }
 
+// The cases run in order on one page, as a player goes: start, jump, die, reload, go offline.
 describe('the page on a phone', () => {
   before(async () => {
     server = await serve();
