@@ -96,11 +96,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(web_sound_cache DEPENDS ${SOUND_CACHE}/rendered)
 
-# What stands in for the library's missing number conversions, checked under Node by
-# scripts/web-test against what the desktop's library does.
-add_executable(web_float_charconv_test tests/web/float_charconv_test.cpp)
-target_link_options(web_float_charconv_test PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
-
 # The page's files, copied beside the build's own output.
 set(PAGE ${CMAKE_BINARY_DIR}/page)
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

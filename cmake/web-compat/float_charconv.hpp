@@ -2,6 +2,8 @@
 // the integer ones (the libc++ of Debian's Emscripten). Force-included into the browser build
 // only when the library lacks them. Same contract as the standard's: no leading space or '+',
 // no "0x" prefix, the C locale, the value untouched on failure, shortest round-trip output.
+// With VARKUN_WEB_COMPAT_HELPERS_ONLY defined only the helpers come, so the desktop tests can
+// hold them against the desktop's own library.
 #pragma once
 #include <cerrno>
 #include <charconv>
@@ -11,9 +13,13 @@
 #include <string>
 #include <system_error>
 
-namespace std {
+namespace varkun_web_compat {
 
-namespace web_compat {
+using std::chars_format;
+using std::errc;
+using std::from_chars_result;
+using std::string;
+using std::to_chars_result;
 
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -56,14 +62,22 @@ inline const char* numberEnd(const char* first, const char* last, chars_format f
 }
 
 template <class T>
+T readBack(const char* text) {
+    if constexpr (sizeof(T) == sizeof(float))
+        return std::strtof(text, nullptr);
+    else
+        return std::strtod(text, nullptr);
+}
+
+template <class T>
 from_chars_result parse(const char* first, const char* last, T& value, chars_format fmt) {
     const char* end = numberEnd(first, last, fmt);
     if (end == first) return {first, errc::invalid_argument};
     const string text(first, end);
     char* stop = nullptr;
     errno = 0;
-    const T v = sizeof(T) == sizeof(float) ? static_cast<T>(strtof(text.c_str(), &stop))
-                                           : static_cast<T>(strtod(text.c_str(), &stop));
+    const T v = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text.c_str(), &stop))
+                                           : static_cast<T>(std::strtod(text.c_str(), &stop));
     if (stop != text.c_str() + text.size()) return {first, errc::invalid_argument};
     // ERANGE also flags a tiny value kept as a subnormal, which the standard reads as any other.
     if (errno == ERANGE && (v == 0 || v - v != 0)) return {end, errc::result_out_of_range};
@@ -79,37 +93,42 @@ to_chars_result format(char* first, char* last, T value) {
     char fix[400];
     int digits = 1;
     for (; digits <= 17; ++digits) {
-        snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
-        if (static_cast<T>(strtod(sci, nullptr)) == value) break;
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        if (readBack<T>(sci) == value) break;
     }
     const char* text = sci;
-    if (const char* e = strchr(sci, 'e')) {
-        const int exponent = atoi(e + 1);
+    if (const char* e = std::strchr(sci, 'e')) {
+        const int exponent = std::atoi(e + 1);
         const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
-        const int n = snprintf(fix, sizeof fix, "%.*f", decimals, static_cast<double>(value));
-        if (n > 0 && static_cast<size_t>(n) < sizeof fix && strlen(fix) <= strlen(sci)) text = fix;
+        const int n = std::snprintf(fix, sizeof fix, "%.*f", decimals, static_cast<double>(value));
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof fix && std::strlen(fix) <= std::strlen(sci))
+            text = fix;
     }
-    const size_t n = strlen(text);
-    if (n > static_cast<size_t>(last - first)) return {last, errc::value_too_large};
-    memcpy(first, text, n);
+    const std::size_t n = std::strlen(text);
+    if (n > static_cast<std::size_t>(last - first)) return {last, errc::value_too_large};
+    std::memcpy(first, text, n);
     return {first + n, errc()};
 }
 
-}  // namespace web_compat
+}  // namespace varkun_web_compat
+
+#if !defined(VARKUN_WEB_COMPAT_HELPERS_ONLY)
+namespace std {
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format fmt = chars_format::general) {
-    return web_compat::parse(first, last, value, fmt);
+    return varkun_web_compat::parse(first, last, value, fmt);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format fmt = chars_format::general) {
-    return web_compat::parse(first, last, value, fmt);
+    return varkun_web_compat::parse(first, last, value, fmt);
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return web_compat::format(first, last, value);
+    return varkun_web_compat::format(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, float value) {
-    return web_compat::format(first, last, value);
+    return varkun_web_compat::format(first, last, value);
 }
 
 }  // namespace std
+#endif
