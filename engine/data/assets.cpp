@@ -650,7 +650,10 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
     resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
     resolver.hasPicture = [this](const std::string& n) { return atlas_.has(n); };
-    for (const auto& [_, scene] : scenes_) {
+    // Plain names rather than structured bindings: the lambdas below capture them, which some
+    // compilers still in use (Emscripten's clang 14) refuse for bindings.
+    for (const auto& sceneEntry : scenes_) {
+        const auto& scene = sceneEntry.second;
         std::map<std::string, bool> local;  // name -> has text
         for (const auto& o : scene->objects) local[o.name] = local[o.name] || o.text.has_value();
         resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
@@ -672,7 +675,8 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         for (const auto& o : scene->objects)
             validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
     }
-    for (const auto& [name, spec] : templates_) {
+    for (const auto& templateEntry : templates_) {
+        const auto& spec = templateEntry.second;
         resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
             if (n == spec->name) return (!needText || spec->text) ? 1 : 0;
             if (!everywhere.count(n)) return 0;

@@ -562,8 +562,13 @@ bool SdlPlatform::presentWaits() const {
 }
 
 void SdlPlatform::sleep(double seconds) {
+#if defined(__EMSCRIPTEN__)
+    // The browser paces the loop by its animation frames; waiting here would only spin.
+    (void)seconds;
+#else
     if (seconds <= 0.0) return;
     SDL_Delay(static_cast<Uint32>(std::max(1.0, seconds * 1000.0)));
+#endif
 }
 
 double SdlPlatform::now() const {

@@ -1,0 +1,136 @@
+# The browser build (Emscripten): the same engine, game and session as the desktop, over
+# SDL2, SDL2_mixer, Box2D and SQLite built for the browser by scripts/web into VARKUN_WEB_PREFIX.
+# It makes the page in ${CMAKE_BINARY_DIR}/page: varkun.js, varkun.wasm, varkun.data (the assets
+# and the rendered sounds) and the files of web/.
+
+set(VARKUN_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the browser's libraries")
+if(NOT VARKUN_WEB_PREFIX OR NOT EXISTS "${VARKUN_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "The browser build needs its libraries: build it with scripts/web")
+endif()
+set(WEB_PREFIX "${VARKUN_WEB_PREFIX}")
+
+function(web_library name file)
+  add_library(${name} STATIC IMPORTED)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${WEB_PREFIX}/lib/${file}"
+                                           INTERFACE_INCLUDE_DIRECTORIES "${ARGN}")
+endfunction()
+web_library(box2d::box2d libbox2d.a "${WEB_PREFIX}/include")
+web_library(SQLite::SQLite3 libsqlite3.a "${WEB_PREFIX}/include")
+web_library(SDL2::SDL2 libSDL2.a "${WEB_PREFIX}/include/SDL2")
+web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${WEB_PREFIX}/include/SDL2")
+set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                                                              "${WEB_PREFIX}/json/include")
+
+# The game catches the JSON parser's and a behaviour's exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Older Emscripten ships a libc++ without <source_location> and without the floating-point
+# from_chars and to_chars: cmake/web-compat stands in for exactly what is missing.
+include(CheckIncludeFileCXX)
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-std=c++20")
+check_include_file_cxx(source_location VARKUN_HAVE_SOURCE_LOCATION)
+check_cxx_source_compiles("
+#include <charconv>
+int main() { double d = 0; char b[32]; auto r = std::from_chars(b, b + 1, d);
+  auto w = std::to_chars(b, b + 32, 1.5f); return r.ptr == w.ptr; }" VARKUN_HAVE_FLOAT_CHARCONV)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT VARKUN_HAVE_SOURCE_LOCATION)
+  include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat)
+endif()
+if(NOT VARKUN_HAVE_FLOAT_CHARCONV)
+  add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web-compat/float_charconv.hpp")
+endif()
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/platform/sdl/")
+add_library(varkun_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(varkun_engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(varkun_engine PRIVATE box2d::box2d SQLite::SQLite3 nlohmann_json::nlohmann_json)
+
+# No screenshots in a browser: the page has no command line to ask for one, and no libpng.
+file(GLOB_RECURSE SDL_SOURCES CONFIGURE_DEPENDS engine/platform/sdl/*.cpp)
+list(FILTER SDL_SOURCES EXCLUDE REGEX "engine/platform/sdl/screenshot")
+add_library(varkun_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(varkun_sdl PUBLIC varkun_engine PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
+add_library(varkun_game STATIC ${GAME_SOURCES})
+target_link_libraries(varkun_game PUBLIC varkun_engine)
+
+# The session library as on the desktop; the desktop's own shells (main, headless, windowed)
+# give way to the page's entry, which drives the same window loop.
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+foreach(shell main headless windowed window_loop)
+  list(REMOVE_ITEM APP_SOURCES "${CMAKE_SOURCE_DIR}/app/${shell}.cpp")
+endforeach()
+add_library(varkun_app STATIC ${APP_SOURCES})
+target_link_libraries(varkun_app PUBLIC varkun_game varkun_engine PRIVATE nlohmann_json::nlohmann_json)
+target_compile_definitions(varkun_app PRIVATE VARKUN_DEFAULT_ASSETS="/assets")
+
+# Every clip rendered at build time, by the game's own synth run under Node, so a phone reads
+# the samples instead of synthesising them before the first picture. They are most of the
+# download (some 23 MB of the 29); VARKUN_WEB_SOUNDS=phone leaves them out and the phone renders
+# them itself, a slice between frames after the first picture, as the desktop does.
+set(VARKUN_WEB_SOUNDS "prerendered" CACHE STRING "prerendered: the page carries the rendered sounds; phone: the phone renders them")
+set_property(CACHE VARKUN_WEB_SOUNDS PROPERTY STRINGS prerendered phone)
+if(NOT VARKUN_WEB_SOUNDS MATCHES "^(prerendered|phone)$")
+  message(FATAL_ERROR "VARKUN_WEB_SOUNDS is prerendered or phone, not \"${VARKUN_WEB_SOUNDS}\"")
+endif()
+add_executable(render_sounds app/web/render_sounds.cpp)
+target_link_libraries(render_sounds PRIVATE varkun_game varkun_engine)
+target_link_options(render_sounds PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+file(GLOB SOUND_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+set(SOUND_CACHE ${CMAKE_BINARY_DIR}/sound-cache)
+add_custom_command(
+  OUTPUT ${SOUND_CACHE}/rendered
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOUND_CACHE}
+  COMMAND node $<TARGET_FILE:render_sounds> ${CMAKE_SOURCE_DIR}/assets ${SOUND_CACHE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SOUND_CACHE}/rendered
+  DEPENDS render_sounds ${SOUND_DESCRIPTIONS}
+  COMMENT "Rendering the sounds for the page"
+  VERBATIM)
+add_custom_target(web_sound_cache DEPENDS ${SOUND_CACHE}/rendered)
+
+# The page's files, copied beside the build's own output.
+set(PAGE ${CMAKE_BINARY_DIR}/page)
+file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+
+add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/window_loop.cpp)
+target_link_libraries(varkun PRIVATE varkun_app varkun_game varkun_sdl varkun_engine SDL2::SDL2)
+set_target_properties(varkun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE} SUFFIX ".js")
+if(VARKUN_WEB_SOUNDS STREQUAL "prerendered")
+  add_dependencies(varkun web_sound_cache)
+  target_compile_definitions(varkun PRIVATE VARKUN_SOUND_CACHE="/sound-cache")
+  target_link_options(varkun PRIVATE "SHELL:--preload-file ${SOUND_CACHE}@/sound-cache"
+                      "SHELL:--exclude-file ${SOUND_CACHE}/rendered")
+  set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${SOUND_CACHE}/rendered)
+endif()
+target_link_options(
+  varkun PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js
+  # SDL's audio calls these from its own JavaScript; Emscripten keeps only what is asked for.
+  # (A file, since a '$' does not pass through CMake and make unharmed.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-functions.json
+  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES})
+# The page's own files beside the game, its icons drawn from the runner's sheet, and its service
+# worker stamped with the build's files, again whenever any of them changes.
+add_custom_command(
+  OUTPUT ${PAGE}/.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js ${CMAKE_SOURCE_DIR}/assets ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${PAGE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PAGE}/.stamp
+  DEPENDS varkun ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js
+          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
+  COMMENT "Putting the page together"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${PAGE}/.stamp)
