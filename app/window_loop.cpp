@@ -9,15 +9,14 @@
 #include "engine/data/assets.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/sound/clip_library.hpp"
+#include "engine/sound/pending_audio.hpp"
 
 namespace varkun {
 
-WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(session), platform_(platform) {
+WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio)
+    : session_(session), platform_(platform), audio_(audio) {
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
-    // Nothing renders before the first picture but what its frame plays; the rest follows a slice
-    // between frames, effects first.
-    session_.assets().clips().startSlicing();
     sliceWork_ = vk::ClipLibrary::kSliceWork;
 }
 
@@ -83,6 +82,7 @@ bool WindowLoop::tick() {
 
     present();
     renderSoundSlice();
+    audio_.update();  // a clip that waited for its slices starts now
     const double end = platform_.now();
     ++ticks_;
     if (firstTick_ < 0.0) firstTick_ = start;
@@ -146,8 +146,8 @@ void WindowLoop::reportTiming() const {
     }
 }
 
-int runWindowed(Session& session, vk::SdlPlatform& platform) {
-    WindowLoop loop(session, platform);
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio) {
+    WindowLoop loop(session, platform, audio);
     while (loop.tick()) {
     }
     return loop.exitCode();
