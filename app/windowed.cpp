@@ -27,9 +27,11 @@ int playWindowed(const Options& options) {
     std::unique_ptr<Session> session = Session::create(options, &audio, code);
     if (!session) return code;
     // Nothing long renders before the first picture: the loop renders the clips (or reads them
-    // from this cache) a slice between frames, those asked for first, then the cheapest.
+    // from this cache) a slice between frames, those asked for first, then the cheapest. Long
+    // music waits until it is first played, so memory holds only the music a session plays.
+    constexpr double kAheadUpToSeconds = 8.0;
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
-    session->assets().clips().startSlicing();
+    session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
     std::string error;
     auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
     if (!platform) {

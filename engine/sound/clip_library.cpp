@@ -194,11 +194,11 @@ void ClipLibrary::renderAll() {
     queue_.clear();
 }
 
-void ClipLibrary::startSlicing(double renderNow) {
+void ClipLibrary::startSlicing(double renderNow, double aheadUpTo) {
     queue_.clear();
     slicing_ = true;
     for (const auto& [name, entry] : clips_) {
-        if (entry->rendered) continue;
+        if (entry->rendered || entry->description.seconds() > aheadUpTo) continue;
         if (entry->cost <= renderNow)
             pcm(name);
         else

@@ -1,5 +1,6 @@
 #pragma once
 // Every clip of assets/sounds, described as text and rendered by our synth.
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +49,9 @@ public:
     static constexpr std::size_t kReadsPerUnit = 4;
     // Queues every clip not yet rendered for renderSlice(), cheapest first; those that cost at
     // most `renderNow` seconds of synthesis are rendered (or read from the cache) at once instead.
-    void startSlicing(double renderNow = 0.0);
+    // Clips longer than `aheadUpTo` seconds (the long music) are left until first played
+    // (forPlay), so a session holds only the music it plays.
+    void startSlicing(double renderNow = 0.0, double aheadUpTo = std::numeric_limits<double>::infinity());
     // Works through the queue for about `work` units: clips read from the cache, or rendered a
     // part at a time. False once the queue is empty.
     bool renderSlice(std::size_t work = kSliceWork);

@@ -607,6 +607,20 @@ TEST(SoundClipsForPlay, CostlyClipsWaitForTheirSlicesAtTheHeadOfTheQueue) {
     EXPECT_TRUE(held->samples == vk::render(parsed("score60.song")).samples);
     EXPECT_EQ(lib.forPlay("nothing"), nullptr);
 
+    // Long music left out of the queue is sliced once played, and only then.
+    vk::ClipLibrary lazy;
+    fill(lazy);
+    lazy.startSlicing(0.0, 40.0);
+    EXPECT_EQ(lazy.queued(), 2u) << "the 60 s score was queued";
+    while (lazy.renderSlice()) {
+    }
+    EXPECT_FALSE(lazy.ready("long"));
+    EXPECT_TRUE(lazy.forPlay("long")->samples.empty());
+    EXPECT_EQ(lazy.queued(), 1u);
+    while (lazy.renderSlice()) {
+    }
+    EXPECT_TRUE(lazy.ready("long"));
+
     vk::ClipLibrary unsliced;
     fill(unsliced);
     const vk::Pcm* now = unsliced.forPlay("long");
