@@ -54,9 +54,11 @@ private:
     // Rendering work of the next slice between frames (see ClipLibrary), tuned to take ~3 ms.
     static constexpr double kSliceSeconds = 0.003;
     static constexpr std::size_t kMinSliceWork = 50000, kMaxSliceWork = 4000000;
+    static constexpr double kWaitingFactor = 2.0;
     std::size_t sliceWork_ = 0;  // starts at ClipLibrary::kSliceWork
     std::int64_t slices_ = 0;
     double sliceSeconds_ = 0.0, longestSlice_ = 0.0;
+    std::int64_t waitingTicks_ = 0;  // ticks that ended with a play still waiting for its clip
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.
