@@ -3,10 +3,11 @@
 // Title: the run scene before a run starts. Run: runs played by a scripted thumb that taps up
 // every half second and takes the way out after each death, over ten minutes of game time
 // (36,000 frames), with the director's own choice of patterns or one crowding pattern always.
-// Counters: the median and 99th percentile of run frames, the heaviest frame of all, the heaviest
-// death frame (a death spawns the blood and body parts at once) and scene load (the way out builds
-// the title again), and frames per second over the whole run.
+// Counters, in the thread's processor time: the median and 99th percentile of run frames, the heaviest frame
+// of all, the heaviest death frame (a death spawns the blood and body parts at once) and scene load (the way
+// out builds the title again); and frames per second over the whole run, by the clock.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -94,13 +95,21 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// This thread's processor time: a frame's own cost, not the time the machine gave to others
+// while it ran (on a busy machine one frame in thousands would otherwise look ten times heavier).
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One frame as the window runs it, timed: simulation and draw list.
 double frame(varkun::Session& s, vk::DrawList& list) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     s.runFrame();
     vk::buildDrawList(s.game(), s.assets().atlas(), list);
     benchmark::DoNotOptimize(list.quads.data());
-    return seconds(std::chrono::steady_clock::now() - start);
+    return cpuSeconds() - start;
 }
 
 void BM_TitleFrame(benchmark::State& state) {
