@@ -179,6 +179,7 @@ void BM_TenMinutesOfRuns(benchmark::State& state) {
     state.counters["heaviest_frame"] = static_cast<double>(heaviestFrame);
     state.counters["deaths"] = static_cast<double>(deaths.size());
     if (!deaths.empty()) state.counters["death_ms"] = ms(*std::max_element(deaths.begin(), deaths.end()));
+    if (!loads.empty()) state.counters["scene_load_ms"] = ms(*std::max_element(loads.begin(), loads.end()));
     state.counters["most_objects"] = static_cast<double>(mostObjects);
     state.counters["fps"] = static_cast<double>(kTenMinutes) / total;
 }
