@@ -9,15 +9,14 @@
 #include "engine/data/assets.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/sound/clip_library.hpp"
+#include "engine/sound/pending_audio.hpp"
 
 namespace varkun {
 
-WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(session), platform_(platform) {
+WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio)
+    : session_(session), platform_(platform), audio_(audio) {
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
-    // Nothing renders before the first picture but what its frame plays; the rest follows a slice
-    // between frames, effects first.
-    session_.assets().clips().startSlicing();
     sliceWork_ = vk::ClipLibrary::kSliceWork;
 }
 
@@ -83,6 +82,8 @@ bool WindowLoop::tick() {
 
     present();
     renderSoundSlice();
+    audio_.update();  // a clip that waited for its slices starts now
+    if (audio_.held() > 0) ++waitingTicks_;
     const double end = platform_.now();
     ++ticks_;
     if (firstTick_ < 0.0) firstTick_ = start;
@@ -110,12 +111,15 @@ void WindowLoop::present() {
 void WindowLoop::renderSoundSlice() {
     vk::ClipLibrary& clips = session_.assets().clips();
     if (clips.queued() == 0) return;
+    // While a play waits for its clip, slices are twice as long: the frame itself costs little.
+    const double factor = audio_.held() > 0 ? kWaitingFactor : 1.0;
     const double start = platform_.now();
-    clips.renderSlice(sliceWork_);
+    clips.renderSlice(static_cast<std::size_t>(static_cast<double>(sliceWork_) * factor));
     const double spent = platform_.now() - start;
-    // Held near its time on any machine: a slow phone does less a slice, a fast desktop more.
+    // Held near its time on any machine: a slow phone does less a slice, a fast desktop more. It
+    // grows slowly, since clips differ in what a unit of work costs and one fast slice says little.
     if (spent > 0.0) {
-        const double scale = std::clamp(kSliceSeconds / spent, 0.5, 2.0);
+        const double scale = std::clamp(kSliceSeconds * factor / spent, 0.5, 1.25);
         sliceWork_ = std::clamp(static_cast<std::size_t>(static_cast<double>(sliceWork_) * scale),
                                 kMinSliceWork, kMaxSliceWork);
     }
@@ -134,6 +138,9 @@ void WindowLoop::reportTiming() const {
                      "clips left\n",
                      static_cast<long long>(slices_), sliceSeconds_ * 1000.0 / static_cast<double>(slices_),
                      longestSlice_ * 1000.0, session_.assets().clips().queued());
+    if (waitingTicks_ > 0)
+        std::fprintf(stderr, "varkun timing: a play waited for its clip's slices in %lld ticks\n",
+                     static_cast<long long>(waitingTicks_));
     if (ticks_ > 0) {
         const double span = lastTick_ - firstTick_;
         std::fprintf(stderr,
@@ -146,8 +153,8 @@ void WindowLoop::reportTiming() const {
     }
 }
 
-int runWindowed(Session& session, vk::SdlPlatform& platform) {
-    WindowLoop loop(session, platform);
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio) {
+    WindowLoop loop(session, platform, audio);
     while (loop.tick()) {
     }
     return loop.exitCode();

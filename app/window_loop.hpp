@@ -8,8 +8,9 @@
 #include "engine/platform/frame_pacer.hpp"
 
 namespace vk {
+class PendingAudio;
 class SdlPlatform;
-}
+}  // namespace vk
 
 namespace varkun {
 
@@ -17,7 +18,8 @@ class Session;
 
 class WindowLoop {
 public:
-    WindowLoop(Session& session, vk::SdlPlatform& platform);
+    // `audio` is the game's sink: plays of clips still rendering wait there for their slices.
+    WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio);
     ~WindowLoop();
 
     // One display refresh. False when the loop is over (window closed or session finished); the
@@ -33,6 +35,7 @@ private:
 
     Session& session_;
     vk::SdlPlatform& platform_;
+    vk::PendingAudio& audio_;
     vk::FramePacer pacer_;
     vk::DrawList list_;
     bool haveList_ = false;
@@ -51,12 +54,14 @@ private:
     // Rendering work of the next slice between frames (see ClipLibrary), tuned to take ~3 ms.
     static constexpr double kSliceSeconds = 0.003;
     static constexpr std::size_t kMinSliceWork = 50000, kMaxSliceWork = 4000000;
+    static constexpr double kWaitingFactor = 2.0;
     std::size_t sliceWork_ = 0;  // starts at ClipLibrary::kSliceWork
     std::int64_t slices_ = 0;
     double sliceSeconds_ = 0.0, longestSlice_ = 0.0;
+    std::int64_t waitingTicks_ = 0;  // ticks that ended with a play still waiting for its clip
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.
-int runWindowed(Session& session, vk::SdlPlatform& platform);
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio);
 
 }  // namespace varkun

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/window_loop.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/sound/pending_audio.hpp"
 
 namespace varkun {
 
@@ -20,54 +19,29 @@ void attachScreenshots(Session& session) {
     };
 }
 
-namespace {
-
-// Lets the game be built, and its assets checked, before the window and audio device exist.
-class RelayAudio final : public vk::AudioSink {
-public:
-    vk::AudioSink* target = nullptr;
-    void play(vk::ObjectId s, const vk::Pcm& c, float v, bool loop) override {
-        if (target) target->play(s, c, v, loop);
-    }
-    void oneShot(vk::ObjectId s, const vk::Pcm& c, float v) override {
-        if (target) target->oneShot(s, c, v);
-    }
-    void stop(vk::ObjectId s) override {
-        if (target) target->stop(s);
-    }
-    void stopAll() override {
-        if (target) target->stopAll();
-    }
-};
-
-}  // namespace
-
 int playWindowed(const Options& options) {
-    // The assets load while the window and its renderer are made, which takes as long on some
-    // machines. The window stays hidden until the game has started: a broken assets folder is
-    // reported without any window showing.
-    RelayAudio relay;
+    // The game is built first, so a broken assets folder is reported before any window exists;
+    // what it plays meanwhile waits for the audio (and for long clips to be rendered).
+    vk::PendingAudio audio;
     int code = 0;
-    std::unique_ptr<Session> session;
-    std::thread loading([&] { session = Session::create(options, &relay, code); });
-    std::string error;
-    vk::SdlPlatformOptions platformOptions;
-    platformOptions.hidden = true;
-    auto platform = vk::SdlPlatform::create(platformOptions, error);
-    loading.join();
+    std::unique_ptr<Session> session = Session::create(options, &audio, code);
     if (!session) return code;
+    // Nothing long renders before the first picture: the loop renders the clips (or reads them
+    // from this cache) a slice between frames, those asked for first, then the cheapest. Long
+    // music waits until it is first played, so memory holds only the music a session plays.
+    constexpr double kAheadUpToSeconds = 8.0;
+    session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
+    session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
+    std::string error;
+    auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;
     }
-    platform->show();
-    relay.target = &platform->audio();
+    audio.setTarget(&platform->audio());
     attachScreenshots(*session);
-    // The loop renders the clips (or reads them from this cache): short ones before its first
-    // frame, long ones a slice between frames.
-    session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
-    int exitCode = runWindowed(*session, *platform);
-    relay.target = nullptr;  // the device goes before the game does
+    int exitCode = runWindowed(*session, *platform, audio);
+    audio.setTarget(nullptr);  // the device goes before the game does
     return exitCode;
 }
 

@@ -79,7 +79,8 @@ int nextPow2(int v) {
 // layout never depends on the order frames were added. Every box sits 1px right of and below
 // its cell's corner, so a clear row and column part it from its neighbours and the edges. The
 // texture doubles in width (up to Atlas::kMaxSize) until its height is at most twice its width;
-// at the largest width, the boxes past the bottom are left without a place.
+// at the largest width, the boxes past the bottom are left without a place. The width is a power
+// of two; the height is what the shelves use.
 Layout layoutBoxes(const std::vector<Box>& boxes) {
     constexpr int kMax = Atlas::kMaxSize;
     std::vector<std::size_t> order(boxes.size());
@@ -135,7 +136,9 @@ Layout layoutBoxes(const std::vector<Box>& boxes) {
         if ((!pastBottom && height <= 2 * width) || width >= kMax) {
             out.complete = !tooBig && !pastBottom;
             out.width = width;
-            out.height = std::min(height, kMax);
+            // Only the rows in use, to a multiple of 4: the texture is uploaded and held whole, and
+            // the bottom of a power of two is mostly empty.
+            out.height = std::min((used + 1 + 3) / 4 * 4, kMax);
             return out;
         }
         width *= 2;
@@ -458,11 +461,21 @@ bool Atlas::pack() {
     boxes.reserve(pending_.size());
     for (const Pending& p : pending_) boxes.push_back(Box{&p.name, p.w, p.h});
     const Layout layout = layoutBoxes(boxes);
+    // A frame placed by an earlier pack keeps its pixels only in the texture: take them back.
+    for (Pending& p : pending_) {
+        if (!p.packed) continue;
+        const AtlasFrame& f = frames_.at(p.name);
+        p.rgba.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
+        for (int row = 0; row < p.h; ++row)
+            std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(f.y + row) * width_ + f.x, p.w,
+                        p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.w);
+        p.packed = false;
+    }
     width_ = layout.width;
     height_ = layout.height;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        const Pending& p = pending_[i];
+        Pending& p = pending_[i];
         const auto [x, y] = layout.place[i];
         if (x < 0) {
             frames_.erase(p.name);
@@ -478,6 +491,9 @@ bool Atlas::pack() {
             std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.w, p.w,
                         pixels_.begin() + static_cast<std::ptrdiff_t>(f.y + row) * width_ + f.x);
         }
+        // Held once, in the texture, not twice.
+        p.rgba = {};
+        p.packed = true;
     }
     ++version_;
     return layout.complete;

@@ -57,8 +57,9 @@ private:
     struct Pending {
         std::string name;
         int w = 0, h = 0;
-        std::vector<std::uint32_t> rgba;
+        std::vector<std::uint32_t> rgba;  // empty once packed: the pixels are in pixels_
         AtlasFrame frame;
+        bool packed = false;
     };
     std::vector<Pending> pending_;
     std::unordered_map<std::string, std::size_t> pendingIndex_;  // name -> its place in pending_

@@ -157,21 +157,35 @@ void ClipLibrary::keep(Entry& e, const std::string& path) {
     if (!path.empty()) writeCache(cacheFolder_, path, e.pcm);
 }
 
+bool ClipLibrary::tryCache(Entry& e, const std::string& path) {
+    if (path.empty() || e.cacheTried) return false;
+    e.cacheTried = true;
+    e.rendered = readCache(path, e.description.sampleCount(), e.pcm);
+    return e.rendered;
+}
+
 const Pcm* ClipLibrary::pcm(const std::string& name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     Entry& e = *it->second;
     if (e.rendered) return &e.pcm;
     const std::string path = cachePath(e);
-    if (!path.empty() && !e.cacheTried) {
-        e.cacheTried = true;
-        if (readCache(path, e.description.sampleCount(), e.pcm)) {
-            e.rendered = true;
-            return &e.pcm;
-        }
-    }
+    if (tryCache(e, path)) return &e.pcm;
     if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
     keep(e, path);
+    return &e.pcm;
+}
+
+const Pcm* ClipLibrary::forPlay(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) return nullptr;
+    Entry& e = *it->second;
+    if (e.rendered || !slicing_ || e.cost <= kRenderAtOnceSeconds) return pcm(name);
+    if (tryCache(e, cachePath(e))) return &e.pcm;
+    // Next in line: the slices between the coming frames make it, and nothing waits for it now.
+    auto queued = std::find(queue_.begin(), queue_.end(), &e);
+    if (queued != queue_.end()) queue_.erase(queued);
+    queue_.insert(queue_.begin(), &e);
     return &e.pcm;
 }
 
@@ -180,10 +194,11 @@ void ClipLibrary::renderAll() {
     queue_.clear();
 }
 
-void ClipLibrary::startSlicing(double renderNow) {
+void ClipLibrary::startSlicing(double renderNow, double aheadUpTo) {
     queue_.clear();
+    slicing_ = true;
     for (const auto& [name, entry] : clips_) {
-        if (entry->rendered) continue;
+        if (entry->rendered || entry->description.seconds() > aheadUpTo) continue;
         if (entry->cost <= renderNow)
             pcm(name);
         else
@@ -204,13 +219,7 @@ bool ClipLibrary::renderSlice(std::size_t work) {
         Entry& e = *queue_.front();
         const std::string path = cachePath(e);
         std::size_t used = 0;
-        if (!path.empty() && !e.cacheTried) {
-            e.cacheTried = true;
-            if (readCache(path, e.description.sampleCount(), e.pcm)) {
-                e.rendered = true;
-                used = e.pcm.samples.size() / kReadsPerUnit;
-            }
-        }
+        if (tryCache(e, path)) used = e.pcm.samples.size() / kReadsPerUnit;
         if (!e.rendered) {
             if (!e.slices) e.slices = std::make_unique<ClipRender>(e.description);
             used = e.slices->step(left);

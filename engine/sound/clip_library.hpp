@@ -1,5 +1,6 @@
 #pragma once
 // Every clip of assets/sounds, described as text and rendered by our synth.
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,13 @@ public:
     // Rendered PCM, rendered on first use (or read from the cache folder when one is set). A clip
     // whose slices are under way is finished at once.
     const Pcm* pcm(const std::string& name);
+    // What a source plays. Like pcm(), but while slicing a clip that costs more than
+    // kRenderAtOnceSeconds to make is not rendered here: it goes to the head of the queue and
+    // its PCM comes back empty, to be filled in place once its slices are done (PendingAudio
+    // holds the play until then). Cached clips are read at once.
+    const Pcm* forPlay(const std::string& name);
+    // Rendering this many seconds of sound takes well under a millisecond.
+    static constexpr double kRenderAtOnceSeconds = 2.0;
     bool ready(const std::string& name) const;
     // Where rendered PCM may be cached between starts (empty: no cache).
     void setCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
@@ -41,7 +49,9 @@ public:
     static constexpr std::size_t kReadsPerUnit = 4;
     // Queues every clip not yet rendered for renderSlice(), cheapest first; those that cost at
     // most `renderNow` seconds of synthesis are rendered (or read from the cache) at once instead.
-    void startSlicing(double renderNow = 0.0);
+    // Clips longer than `aheadUpTo` seconds (the long music) are left until first played
+    // (forPlay), so a session holds only the music it plays.
+    void startSlicing(double renderNow = 0.0, double aheadUpTo = std::numeric_limits<double>::infinity());
     // Works through the queue for about `work` units: clips read from the cache, or rendered a
     // part at a time. False once the queue is empty.
     bool renderSlice(std::size_t work = kSliceWork);
@@ -52,10 +62,13 @@ public:
 private:
     struct Entry;
     std::string cachePath(const Entry& e) const;
+    // Reads the entry from the cache folder, once; true when it is now ready.
+    bool tryCache(Entry& e, const std::string& path);
     // Takes a finished render's PCM and writes it to the cache.
     void keep(Entry& e, const std::string& path);
     std::map<std::string, std::unique_ptr<Entry>> clips_;
     std::vector<Entry*> queue_;
+    bool slicing_ = false;
     std::string cacheFolder_;
 };
 

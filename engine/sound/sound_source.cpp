@@ -17,8 +17,8 @@ void SoundSource::play() {
     playingLoop_ = loop;
     game.trace().sound(owner_->name, clip.name, false);
     if (!game.audio().hearsAnything()) return;  // headless: no clip is rendered
-    const Pcm* pcm = clips.pcm(clip.name);
-    if (pcm && !pcm->samples.empty()) game.audio().play(owner_->id(), *pcm, volume, loop);
+    // May still be empty: a long clip asked for before its slices are done (PendingAudio).
+    if (const Pcm* pcm = clips.forPlay(clip.name)) game.audio().play(owner_->id(), *pcm, volume, loop);
 }
 
 void SoundSource::playOneShot(const ClipRef& c) {
@@ -27,8 +27,7 @@ void SoundSource::playOneShot(const ClipRef& c) {
     if (c.name.empty() || !clips.has(c.name)) return;
     game.trace().sound(owner_->name, c.name, true);
     if (!game.audio().hearsAnything()) return;
-    const Pcm* pcm = clips.pcm(c.name);
-    if (pcm && !pcm->samples.empty()) game.audio().oneShot(owner_->id(), *pcm, volume);
+    if (const Pcm* pcm = clips.forPlay(c.name)) game.audio().oneShot(owner_->id(), *pcm, volume);
 }
 
 void SoundSource::stop() {

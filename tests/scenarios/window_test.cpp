@@ -25,6 +25,7 @@
 #include "engine/gfx/draw_list.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
 #include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/sdl_draw.hpp"
 
 extern char** environ;
 
@@ -167,6 +168,52 @@ TEST(SdlScreenshot, PngHoldsTheOffscreenPicture) {
     EXPECT_FALSE(vk::saveScreenshot(list, atlas, 320, 180, (dir / "missing" / "shot.png").string(), error));
     EXPECT_FALSE(error.empty());
     fs::remove_all(dir);
+}
+
+// The atlas goes up by bands of rows: what a list draws from is uploaded before it is drawn, the
+// rest when asked for. Two pictures on bands of their own: a tall red one at the top, a green strip
+// below it.
+TEST(SdlAtlasTexture, UploadsTheBandsAListDrawsFromBeforeDrawingIt) {
+    vk::Atlas atlas;
+    const int rows = vk::sdl::AtlasTexture::kBandRows;
+    atlas.addFrame("tall", 300, 4 * rows - 2, std::vector<std::uint32_t>(300 * (4 * rows - 2), 0xff0000ffu),
+                   1.0f);
+    atlas.addFrame("strip", 300, 10, std::vector<std::uint32_t>(300 * 10, 0xff00ff00u), 1.0f);
+    ASSERT_TRUE(atlas.pack());
+    ASSERT_GE(atlas.find("strip")->y, 4 * rows) << "the strip shares a band with the tall picture";
+
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    ASSERT_TRUE(surface);
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                    SDL_DestroyRenderer);
+    ASSERT_TRUE(renderer);
+    vk::sdl::AtlasTexture texture;
+    auto drawn = [&](const char* name, bool syncWithList) {
+        const vk::AtlasFrame* f = atlas.find(name);
+        vk::DrawList list;
+        vk::DrawQuad q;
+        q.x = -20.0f;
+        q.y = -11.25f;
+        q.w = 40.0f;
+        q.h = 22.5f;
+        q.srcX = f->x;
+        q.srcY = f->y;
+        q.srcW = f->w;
+        q.srcH = f->h;
+        list.quads.push_back(q);
+        std::string error;
+        EXPECT_TRUE(texture.sync(renderer.get(), atlas, error, syncWithList ? &list : nullptr)) << error;
+        vk::sdl::drawList(renderer.get(), texture.texture(), list, 320, 180);
+        std::vector<std::uint8_t> rgba(320 * 180 * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4),
+                  0);
+        return pixelAt(rgba, 320, 160, 90);
+    };
+    EXPECT_EQ(drawn("strip", true), (Rgba{0, 255, 0, 255})) << "first list, its own band only";
+    EXPECT_EQ(drawn("tall", true), (Rgba{255, 0, 0, 255})) << "a later list, bands not yet uploaded";
+    texture.uploadMore(atlas, 100);
+    EXPECT_EQ(drawn("strip", false), (Rgba{0, 255, 0, 255})) << "the whole atlas";
 }
 
 // --- The game in a window on a virtual display ---------------------------------------------

@@ -122,9 +122,10 @@ TEST(AtlasSheet, GoodSheetPacksAndReadsBack) {
     atlas.pack();
     EXPECT_GT(atlas.version(), 0);
 
-    // Power-of-two texture, every pixel present.
+    // A power-of-two width, rows to a multiple of 4, every pixel present.
     auto pow2 = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
-    EXPECT_TRUE(pow2(atlas.width()) && pow2(atlas.height())) << atlas.width() << "x" << atlas.height();
+    EXPECT_TRUE(pow2(atlas.width()) && atlas.height() > 0 && atlas.height() % 4 == 0)
+        << atlas.width() << "x" << atlas.height();
     ASSERT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width() * atlas.height()));
 
     const vk::AtlasFrame* flag = atlas.find("Flag");
@@ -339,6 +340,27 @@ TEST(AtlasPack, LayoutIsTheSameWhateverTheOrderOfAdding) {
         EXPECT_EQ(a->find(name)->x, b->find(name)->x) << name;
         EXPECT_EQ(a->find(name)->y, b->find(name)->y) << name;
     }
+}
+
+// Packed frames are held once, in the texture; a later pack with more frames still has them all.
+TEST(AtlasPack, PackingAgainKeepsEveryFramesPixels) {
+    vk::Atlas atlas;
+    atlas.addFrame("Red", 3, 2, std::vector<std::uint32_t>(6, vk::Atlas::rgba(255, 0, 0, 255)), 16.0f);
+    atlas.addFrame("Blue", 200, 40, std::vector<std::uint32_t>(8000, vk::Atlas::rgba(0, 0, 255, 255)), 16.0f);
+    ASSERT_TRUE(atlas.pack());
+    atlas.addFrame("Wide", 900, 300, std::vector<std::uint32_t>(270000, vk::Atlas::rgba(0, 255, 0, 255)),
+                   16.0f);
+    ASSERT_TRUE(atlas.pack());
+    for (const auto& [name, colour] : {std::pair{"Red", vk::Atlas::rgba(255, 0, 0, 255)},
+                                       std::pair{"Blue", vk::Atlas::rgba(0, 0, 255, 255)},
+                                       std::pair{"Wide", vk::Atlas::rgba(0, 255, 0, 255)}}) {
+        const vk::AtlasFrame* f = atlas.find(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(atlas.pixel(f->x, f->y), colour) << name;
+        EXPECT_EQ(atlas.pixel(f->x + f->w - 1, f->y + f->h - 1), colour) << name;
+    }
+    EXPECT_GE(atlas.height(), 300);
+    EXPECT_LT(atlas.height(), 512) << "the rows past the frames are not kept";
 }
 
 TEST(AtlasSheet, FrameNamesAreGlobalAcrossSheets) {

@@ -16,6 +16,7 @@
 #include "engine/data/assets.hpp"
 #include "engine/sound/audio_sink.hpp"
 #include "engine/sound/clip_library.hpp"
+#include "engine/sound/pending_audio.hpp"
 #include "engine/sound/synth.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
@@ -575,6 +576,152 @@ TEST(SoundSlicesQueue, OneSliceRendersManySmallClips) {
     EXPECT_FALSE(lib.ready("song"));
     EXPECT_EQ(lib.queued(), 1u);
 }
+
+// What a source plays while slicing: a cheap clip at once, a costly one not now but first in
+// line, filled in place where the source was given it; without slicing, everything at once.
+TEST(SoundClipsForPlay, CostlyClipsWaitForTheirSlicesAtTheHeadOfTheQueue) {
+    std::vector<vk::AssetError> errors;
+    auto fill = [&](vk::ClipLibrary& lib) {
+        ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+        ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+        ASSERT_TRUE(lib.add("short", fixture("example.song"), "example.song", errors));
+    };
+    vk::ClipLibrary lib;
+    fill(lib);
+    lib.startSlicing();
+    const vk::Pcm* jump = lib.forPlay("jump");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FALSE(jump->samples.empty()) << "an effect is rendered when played";
+    const vk::Pcm* held = lib.forPlay("long");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->samples.empty()) << "the long score was rendered before the frame went on";
+    EXPECT_FALSE(lib.ready("long"));
+    // The long score goes first although the short one is cheaper.
+    int slices = 0;
+    while (!lib.ready("long")) {
+        ASSERT_TRUE(lib.renderSlice());
+        ASSERT_LT(++slices, 1000);
+    }
+    EXPECT_FALSE(lib.ready("short"));
+    EXPECT_EQ(held, lib.pcm("long"));
+    EXPECT_TRUE(held->samples == vk::render(parsed("score60.song")).samples);
+    EXPECT_EQ(lib.forPlay("nothing"), nullptr);
+
+    // Long music left out of the queue is sliced once played, and only then.
+    vk::ClipLibrary lazy;
+    fill(lazy);
+    lazy.startSlicing(0.0, 40.0);
+    EXPECT_EQ(lazy.queued(), 2u) << "the 60 s score was queued";
+    while (lazy.renderSlice()) {
+    }
+    EXPECT_FALSE(lazy.ready("long"));
+    EXPECT_TRUE(lazy.forPlay("long")->samples.empty());
+    EXPECT_EQ(lazy.queued(), 1u);
+    while (lazy.renderSlice()) {
+    }
+    EXPECT_TRUE(lazy.ready("long"));
+
+    vk::ClipLibrary unsliced;
+    fill(unsliced);
+    const vk::Pcm* now = unsliced.forPlay("long");
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(now->samples.empty()) << "without slices nothing is left for later";
+    EXPECT_TRUE(errors.empty());
+}
+
+// PendingAudio passes ready clips straight on and holds the rest until update() finds them filled.
+struct PendingCase {
+    const char* name;
+    std::vector<std::string> steps;  // play/oneshot SOURCE ready|later [loop], stop SOURCE, stopAll,
+                                     // fill, update, target
+    std::vector<std::string> heard;  // what reached the target
+};
+
+class SoundPendingAudio : public ::testing::TestWithParam<PendingCase> {};
+
+// Names what reached it, in order: "play 1 ready", "oneshot 2 later", "stop 1", "stopAll".
+class NamingAudio final : public vk::AudioSink {
+public:
+    const vk::Pcm* later = nullptr;
+    std::vector<std::string> calls;
+    std::string which(const vk::Pcm& clip) const {
+        if (clip.samples.empty()) return "empty";
+        return &clip == later ? "later" : "ready";
+    }
+    void play(vk::ObjectId id, const vk::Pcm& clip, float, bool loop) override {
+        calls.push_back("play " + std::to_string(id) + " " + which(clip) + (loop ? " loop" : ""));
+    }
+    void oneShot(vk::ObjectId id, const vk::Pcm& clip, float) override {
+        calls.push_back("oneshot " + std::to_string(id) + " " + which(clip));
+    }
+    void stop(vk::ObjectId id) override { calls.push_back("stop " + std::to_string(id)); }
+    void stopAll() override { calls.push_back("stopAll"); }
+};
+
+TEST_P(SoundPendingAudio, HoldsPlaysUntilTheirClipIsRendered) {
+    const PendingCase& c = GetParam();
+    vk::Pcm ready, later;
+    ready.samples.assign(10, 1);
+    NamingAudio target;
+    target.later = &later;
+    vk::PendingAudio pending;
+    bool targetSet = true;
+    for (const std::string& step : c.steps)
+        if (step == "no target") targetSet = false;
+    if (targetSet) pending.setTarget(&target);
+    for (const std::string& step : c.steps) {
+        std::istringstream words(step);
+        std::string verb, clip, loop;
+        vk::ObjectId id = 0;
+        words >> verb;
+        if (verb == "play" || verb == "oneshot") {
+            words >> id >> clip >> loop;
+            const vk::Pcm& pcm = clip == "ready" ? ready : later;
+            if (verb == "play")
+                pending.play(id, pcm, 1.0f, loop == "loop");
+            else
+                pending.oneShot(id, pcm, 1.0f);
+        } else if (verb == "stop") {
+            words >> id;
+            pending.stop(id);
+        } else if (verb == "stopAll") {
+            pending.stopAll();
+        } else if (verb == "fill") {
+            later.samples.assign(20, 2);
+        } else if (verb == "update") {
+            pending.update();
+        } else if (verb == "target") {
+            pending.setTarget(&target);
+        }
+    }
+    EXPECT_EQ(target.calls, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundPendingAudio,
+    ::testing::Values(PendingCase{"ready_clips_pass_at_once",
+                                  {"play 1 ready loop", "oneshot 2 ready"},
+                                  {"play 1 ready loop", "oneshot 2 ready"}},
+                      PendingCase{"a_clip_still_rendering_starts_once_filled",
+                                  {"play 1 later loop", "update", "fill", "update", "update"},
+                                  {"stop 1", "play 1 later loop"}},
+                      PendingCase{"stopped_before_ready_never_plays",
+                                  {"play 1 later", "stop 1", "fill", "update"},
+                                  {"stop 1", "stop 1"}},
+                      PendingCase{"a_later_play_on_the_source_wins",
+                                  {"play 1 later", "play 1 ready", "fill", "update"},
+                                  {"stop 1", "play 1 ready"}},
+                      PendingCase{"a_held_oneshot_outlives_the_sources_stop",
+                                  {"oneshot 1 later", "stop 1", "fill", "update"},
+                                  {"stop 1", "oneshot 1 later"}},
+                      PendingCase{"a_scene_change_drops_what_waits",
+                                  {"play 1 later", "oneshot 2 later", "stopAll", "fill", "update"},
+                                  {"stop 1", "stopAll"}},
+                      PendingCase{"without_a_target_everything_waits_in_order",
+                                  {"no target", "play 1 ready", "play 2 later", "oneshot 3 ready", "target",
+                                   "fill", "update"},
+                                  {"play 1 ready", "oneshot 3 ready", "play 2 later"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- SoundSource -----------------------------------------------------------------------------
 

@@ -17,7 +17,11 @@ int mixVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
-    if (Mix_OpenAudio(Pcm::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
+    // In our clips' own format (mono, 16-bit, 44.1 kHz), whatever the device's: SDL converts the
+    // mixed stream as it goes, so a clip is played from its own samples, never held twice.
+    if (Mix_OpenAudioDevice(Pcm::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0 &&
+        Mix_OpenAudio(Pcm::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        return nullptr;
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     int rate = 0, channels = 0;
     Uint16 format = 0;
@@ -81,6 +85,13 @@ Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
     slot->data = clip.samples.data();
     slot->size = clip.samples.size();
     if (clip.samples.empty()) return nullptr;
+    if (deviceRate_ == Pcm::kSampleRate && deviceFormat_ == AUDIO_S16SYS && deviceChannels_ == 1) {
+        // The chunk borrows the clip's samples, which live as long as the game's clips do.
+        slot->chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
+                              static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+        return slot->chunk;
+    }
 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, Pcm::kSampleRate, deviceFormat_,

@@ -42,7 +42,8 @@ private:
     struct Converted {
         const std::int16_t* data = nullptr;  // the Pcm's samples when converted, to notice a change
         size_t size = 0;
-        std::vector<std::uint8_t> bytes;  // in the device's format; the chunk points into it
+        std::vector<std::uint8_t>
+            bytes;  // in the device's format when it is not ours; the chunk points into it
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* chunkFor(const Pcm& clip);

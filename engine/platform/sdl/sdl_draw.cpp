@@ -30,10 +30,51 @@ void AtlasTexture::release() {
     texture_ = nullptr;
     width_ = height_ = 0;
     version_ = -1;
+    missing_.clear();
+    missingCount_ = 0;
 }
 
-bool AtlasTexture::sync(SDL_Renderer* renderer, const Atlas& atlas, std::string& error) {
-    if (texture_ != nullptr && version_ == atlas.version()) return true;
+bool AtlasTexture::upload(const Atlas& atlas, int band, std::string& error) {
+    if (!missing_[static_cast<std::size_t>(band)]) return true;
+    missing_[static_cast<std::size_t>(band)] = false;
+    --missingCount_;
+    const int top = band * kBandRows;
+    const SDL_Rect rows{0, top, width_, std::min(kBandRows, height_ - top)};
+    const std::uint32_t* pixels =
+        atlas.pixels().data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
+    if (SDL_UpdateTexture(texture_, &rows, pixels, width_ * 4) == 0) return true;
+    error = std::string("cannot upload the atlas texture: ") + SDL_GetError();
+    return false;
+}
+
+void AtlasTexture::uploadMore(const Atlas& atlas, int bands) {
+    std::string error;
+    for (std::size_t b = 0; b < missing_.size() && bands > 0 && missingCount_ > 0; ++b) {
+        if (!missing_[b]) continue;
+        upload(atlas, static_cast<int>(b), error);
+        --bands;
+    }
+}
+
+bool AtlasTexture::sync(SDL_Renderer* renderer, const Atlas& atlas, std::string& error,
+                        const DrawList* list) {
+    if (texture_ != nullptr && version_ == atlas.version()) {
+        // What this list draws from is in the texture before it is drawn.
+        if (missingCount_ > 0) {
+            if (list == nullptr) {
+                uploadMore(atlas, missingCount_);
+            } else {
+                for (const DrawQuad& q : list->quads) {
+                    if (q.srcW == 0 || q.srcH <= 0) continue;
+                    const int first = std::max(q.srcY, 0) / kBandRows;
+                    const int last = std::min(q.srcY + q.srcH - 1, height_ - 1) / kBandRows;
+                    for (int b = first; b <= last; ++b)
+                        if (!upload(atlas, b, error)) return true;
+                }
+            }
+        }
+        return true;
+    }
     const int w = atlas.width(), h = atlas.height();
     if (w <= 0 || h <= 0 || atlas.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
         release();
@@ -62,11 +103,11 @@ bool AtlasTexture::sync(SDL_Renderer* renderer, const Atlas& atlas, std::string&
         width_ = w;
         height_ = h;
     }
-    if (SDL_UpdateTexture(texture_, nullptr, atlas.pixels().data(), w * 4) != 0) {
-        error = std::string("cannot upload the atlas texture: ") + SDL_GetError();
-    }
     version_ = atlas.version();
-    return true;
+    // Uploaded by bands: a start uploads only what its first picture shows.
+    missingCount_ = (h + kBandRows - 1) / kBandRows;
+    missing_.assign(static_cast<std::size_t>(missingCount_), true);
+    return sync(renderer, atlas, error, list);
 }
 
 void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list, int outputW, int outputH) {

@@ -17,6 +17,8 @@ namespace vk {
 
 namespace {
 
+constexpr int kAtlasBandsPerFrame = 2;
+
 // Taken during static initialisation, before main, so startup times include argument parsing
 // and asset loading.
 const auto kProcessStart = std::chrono::steady_clock::now();
@@ -539,7 +541,7 @@ void SdlPlatform::outputSize(int& w, int& h) const {
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
     std::string error;
-    if (!p.atlas.sync(p.renderer, atlas, error) && !p.atlasErrorShown) {
+    if (!p.atlas.sync(p.renderer, atlas, error, &list) && !p.atlasErrorShown) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         p.atlasErrorShown = true;
     }
@@ -547,6 +549,8 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     p.pixelSize(w, h);
     sdl::drawList(p.renderer, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
+    // The rest of the atlas follows a few bands a frame (a millisecond or two).
+    p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
 
     // No display refreshes 400 times a second: presents that close together do not wait.
     const double t = now();
