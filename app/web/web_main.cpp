@@ -14,6 +14,7 @@
 #include "app/session.hpp"
 #include "app/web/save_sync.hpp"
 #include "app/window_loop.hpp"
+#include "engine/sound/pending_audio.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/store/store.hpp"
@@ -29,6 +30,7 @@ EM_JS(void, announceEnd, (int code), { Module.varkunEnded(code); });
 
 struct Page {
     Options options;
+    vk::PendingAudio audio;  // plays wait here for the device and for their clip's samples
     std::unique_ptr<vk::SdlPlatform> platform;
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowLoop> loop;
@@ -67,13 +69,17 @@ bool start(Page& p) {
         return false;
     }
     int code = 0;
-    p.session = Session::create(p.options, &p.platform->audio(), code);
+    p.session = Session::create(p.options, &p.audio, code);
     if (!p.session) return false;
 #if defined(VARKUN_SOUND_CACHE)
     // Rendered at build time and preloaded; without it the loop renders the clips in slices.
     p.session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
 #endif
-    p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform);
+    // Every clip is read ahead, long music too, since the bundle it comes from is freed once
+    // the queue is empty.
+    p.session->assets().clips().startSlicing();
+    p.audio.setTarget(&p.platform->audio());
+    p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform, p.audio);
     return true;
 }
 
