@@ -19,6 +19,8 @@ WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(s
     // between frames, effects first.
     session_.assets().clips().startSlicing();
     sliceWork_ = vk::ClipLibrary::kSliceWork;
+    // An idle title plays a demo run.
+    session_.enableAttract();
 }
 
 WindowLoop::~WindowLoop() {
@@ -93,7 +95,7 @@ bool WindowLoop::tick() {
 
 void WindowLoop::present() {
     if (!haveList_) {
-        vk::buildDrawList(session_.game(), session_.assets().atlas(), list_);
+        vk::buildDrawList(session_.shownGame(), session_.assets().atlas(), list_);
         haveList_ = true;
     }
     platform_.present(list_, session_.assets().atlas());
