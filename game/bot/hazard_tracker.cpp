@@ -61,7 +61,7 @@ void HazardTracker::observe(const WorldView& view) {
             t.frame = view.frame;
             ++t.seen;
             if (std::abs(c.box.centre.x - kRunnerX) - c.box.half.x > kNear) continue;
-            foresee(t, c.box.half, o.drag);
+            foresee(t, o, c.box.half);
         }
     }
     // Forget what has gone.
@@ -79,11 +79,17 @@ void HazardTracker::observe(const WorldView& view) {
 }
 
 // Box2D's step: speed gains the push, loses to drag, then carries the box.
-void HazardTracker::foresee(const Track& t, vk::Vec2 half, float drag) {
+void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) {
+    // The ground fighter walks in on its ledge and, once past this point, drops onto the runner.
+    constexpr float kLeapBelowX = -7.0f;
+    constexpr float kLeapPull = -9.81f * 7.0f;
+    const bool leaper = o.templateName == "gundra";
+    float objectX = o.position.x;
+
     Foreseen f;
     f.half = half;
     f.centres.resize(kHorizon);
-    const float keep = 1.0f / (1.0f + kFrame * drag);
+    const float keep = 1.0f / (1.0f + kFrame * o.drag);
     vk::Vec2 v{-kScrollStep / kFrame, 0.0f};  // just out: assume it drifts with the world
     vk::Vec2 push{0.0f, 0.0f};
     if (t.seen >= 2) v = {(t.last.x - t.before.x) / kFrame, (t.last.y - t.before.y) / kFrame};
@@ -91,8 +97,13 @@ void HazardTracker::foresee(const Track& t, vk::Vec2 half, float drag) {
         const vk::Vec2 was{(t.before.x - t.earliest.x) / kFrame, (t.before.y - t.earliest.y) / kFrame};
         push = {(v.x / keep - was.x) / kFrame, (v.y / keep - was.y) / kFrame};
     }
+    if (leaper) push = {0.0f, objectX < kLeapBelowX ? kLeapPull : 0.0f};
     vk::Vec2 c = t.last;
     for (int k = 0; k < kHorizon; ++k) {
+        if (leaper) {
+            objectX += v.x * kFrame;
+            if (objectX < kLeapBelowX) push.y = kLeapPull;
+        }
         v.x = (v.x + kFrame * push.x) * keep;
         v.y = (v.y + kFrame * push.y) * keep;
         c.x += v.x * kFrame;

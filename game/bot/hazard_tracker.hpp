@@ -33,7 +33,7 @@ private:
         int seen = 0;
         std::int64_t frame = 0;
     };
-    void foresee(const Track& t, vk::Vec2 half, float drag);
+    void foresee(const Track& t, const SeenObject& o, vk::Vec2 half);
     struct Warning {
         std::int64_t firstSeen = 0;
         vk::Vec2 where;
