@@ -185,10 +185,10 @@ void Session::applyBotInput() {
     }
 }
 
-void Session::enableAttract() {
+bool Session::attractAllowed() const {
     const Options& o = options_;
-    attract_ = !o.bot && o.input.empty() && o.record.empty() && o.trace.empty() && !o.traceInMemory &&
-               !o.frames && o.dumpFrame < 0 && o.screenshotFrame < 0;
+    return !o.bot && o.input.empty() && o.record.empty() && o.trace.empty() && !o.traceInMemory &&
+           !o.frames && o.dumpFrame < 0 && o.screenshotFrame < 0;
 }
 
 void Session::watchForIdleTitle() {

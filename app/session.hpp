@@ -69,7 +69,8 @@ public:
     // back anew. Only a player's own window session idles into it: a scripted, recorded or traced
     // one stays reproducible frame by frame.
     static constexpr std::int64_t kAttractIdleFrames = 30 * 60;
-    void enableAttract();
+    bool attractAllowed() const;
+    void enableAttract() { attract_ = true; }
     bool demoRunning() const { return demo_ != nullptr; }
     vk::Assets& assets() { return *assets_; }
     vk::Trace& trace() { return trace_; }

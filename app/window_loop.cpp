@@ -20,7 +20,7 @@ WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform) : session_(s
     session_.assets().clips().startSlicing();
     sliceWork_ = vk::ClipLibrary::kSliceWork;
     // An idle title plays a demo run.
-    session_.enableAttract();
+    if (session_.attractAllowed()) session_.enableAttract();
 }
 
 WindowLoop::~WindowLoop() {
