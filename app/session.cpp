@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/asset_folders.hpp"
+#include "app/resident_memory.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
@@ -34,6 +35,8 @@ std::string defaultSavePath() {
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (const char* soak = std::getenv("VARKUN_SOAK"); soak && std::string(soak) == "1")
+        s->options_.soakReport = true;
     exitCode = 2;
     registerGameBehaviours(s->registry_);
 
@@ -164,8 +167,27 @@ int Session::finish() {
     if (!trace_.close()) fail("the trace could not be written: " + trace_.error());
     if (!recorder_.close()) fail("the recording could not be written: " + recorder_.error());
     for (const auto& f : failures_) std::fprintf(stderr, "varkun: %s\n", f.c_str());
+    if (options_.soakReport) {
+        std::string scenes;
+        for (const auto& [name, times] : scenesEntered_) scenes += " " + name + " " + std::to_string(times);
+        std::fprintf(stderr, "varkun soak: frame %lld resident %lld kB; scenes entered:%s\n",
+                     static_cast<long long>(last), static_cast<long long>(residentKilobytes()),
+                     scenes.c_str());
+    }
     exitCode_ = failures_.empty() ? 0 : 1;
     return *exitCode_;
+}
+
+// The soak's numbers: memory once the game has settled in, and the scenes it went through.
+void Session::noteSoak(std::int64_t frame) {
+    if (game_->sceneName() != lastScene_) {
+        lastScene_ = game_->sceneName();
+        ++scenesEntered_[lastScene_];
+    }
+    constexpr std::int64_t kSettled = 1000;
+    if (frame == kSettled)
+        std::fprintf(stderr, "varkun soak: frame %lld resident %lld kB\n", static_cast<long long>(frame),
+                     static_cast<long long>(residentKilobytes()));
 }
 
 void Session::recordAction(const vk::InputAction& action) {
@@ -253,6 +275,7 @@ bool Session::runFrame() {
     if (bot_) applyBotInput();
     game_->frame(tracker_.next());
     watchForIdleTitle();
+    if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
     if (notice_ && frame == kNoticeFrames) {
         if (vk::Object* o = game_->get(notice_)) game_->destroy(*o);

@@ -4,6 +4,7 @@
 // simulation frame at a time.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct Options {
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
+    // VARKUN_SOAK=1: the resident size at frame 1000 and at the end, and the scenes entered, on stderr.
+    bool soakReport = false;
 
     // For tests: keep the trace in memory (Session::trace().takeLines()) and see every warning.
     bool traceInMemory = false;
@@ -107,6 +110,9 @@ private:
     std::optional<vk::InputScript> script_;
     vk::InputRecorder recorder_;
     std::unique_ptr<bot::Bot> bot_;
+    void noteSoak(std::int64_t frame);
+    std::string lastScene_;
+    std::map<std::string, std::int64_t> scenesEntered_;
     vk::AudioSink* audio_ = nullptr;
     std::uint64_t seed_ = 0;
 
