@@ -184,8 +184,8 @@ void Session::noteSoak(std::int64_t frame) {
         lastScene_ = game_->sceneName();
         ++scenesEntered_[lastScene_];
     }
-    constexpr std::int64_t kSettled = 1000;
-    if (frame == kSettled)
+    constexpr std::int64_t kSettled = 1000, kEvery = 100000;
+    if (frame == kSettled || frame % kEvery == 0)
         std::fprintf(stderr, "varkun soak: frame %lld resident %lld kB\n", static_cast<long long>(frame),
                      static_cast<long long>(residentKilobytes()));
 }

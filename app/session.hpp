@@ -39,7 +39,8 @@ struct Options {
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
-    // VARKUN_SOAK=1: the resident size at frame 1000 and at the end, and the scenes entered, on stderr.
+    // VARKUN_SOAK=1: the resident size at frame 1000, every 100,000 frames and at the end, and the
+    // scenes entered, on stderr.
     bool soakReport = false;
 
     // For tests: keep the trace in memory (Session::trace().takeLines()) and see every warning.

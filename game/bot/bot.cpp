@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint64_t kSeedMix = 0x9e3779b97f4a7c15ULL;  // the bot's draws apart from the game's
 constexpr float kPinnedX = -12.0f;
-constexpr float kStill = 1e-4f;
+constexpr float kFeet = 0.06f;  // this close to a top, the runner stands on it
 
 const SeenObject* visibleButton(const WorldView& view, const std::string& name) {
     const SeenObject* o = view.find(name);
@@ -115,11 +115,16 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (std::abs(r->position.x - kPinnedX) > 0.01f) return;
 
     const float y = r->position.y;
-    const bool still = seenRunner_ && std::abs(y - lastY_) < kStill;
     runner_.vy = seenRunner_ ? (y - lastY_) / kFrame : 0.0f;
     runner_.y = y;
     if (jumpedLastFrame_) runner_.vy = 18.0f;  // the jump came after the step that moved it
-    const bool standing = still && !jumpedLastFrame_;
+    // Feet on something, and not on the way up: a moving platform jiggles the runner a little.
+    bool standing = false;
+    for (const Support& s : world_.supports())
+        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - 0.05f &&
+            std::abs(runner_.bottom() - s.top) < kFeet)
+            standing = true;
+    standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
     if (standing && !runner_.onSupport) runner_.land();
     runner_.onSupport = standing || (!seenRunner_);
     if (runner_.slideFrames > 0) --runner_.slideFrames;

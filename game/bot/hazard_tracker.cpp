@@ -9,14 +9,44 @@ namespace {
 
 constexpr float kScrollStep = 0.195f;  // what the world moves a frame while the runner lives
 constexpr float kNear = 24.0f;         // farther than this in x cannot reach the runner in time
-constexpr int kWarningFrames = 33;     // from a leaper's warning's first sight to its first step
+constexpr int kWarningKeep = 50;       // frames a warning is kept in mind: past its fighter's first
 
 std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
     return (static_cast<std::uint64_t>(id) << 8) | index;
 }
 
+// What a warning says of its fighter: when it comes out, where, how big, and how it moves then.
+// These are what a player learns in a few runs.
+struct WarningKind {
+    const char* templateName;
+    int frames;       // from the warning's first sight to the fighter's first step
+    vk::Vec2 offset;  // of the fighter's box from the warning
+    vk::Vec2 half;    // of the fighter's box
+    vk::Vec2 speed;   // units per second as it starts
+    vk::Vec2 push;    // units per second squared, every step
+    float drag;
+};
+
+constexpr float kGravity = -9.81f;
+const WarningKind kWarnings[] = {
+    // Leaps up from under the runner's feet with one kick against strong gravity.
+    {"incomingBrisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f},
+    // Comes from behind at the warning's height, pushed towards the runner.
+    {"incomingHoltar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f},
+    // Falls straight onto the runner's place from above the screen.
+    {"incomingPelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f},
+    // Flies in from the right at the warning's height.
+    {"incomingWototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f},
+};
+
+const WarningKind* warningKind(const std::string& templateName) {
+    for (const WarningKind& w : kWarnings)
+        if (templateName == w.templateName) return &w;
+    return nullptr;
+}
+
 bool isWarning(const SeenObject& o) {
-    return o.templateName == "incomingBrisel";
+    return warningKind(o.templateName) != nullptr;
 }
 
 }  // namespace
@@ -39,7 +69,7 @@ void HazardTracker::observe(const WorldView& view) {
     hazards_.clear();
     supports_.clear();
     for (const SeenObject& o : view.objects) {
-        if (isWarning(o)) warnings_.try_emplace(o.id, Warning{view.frame, o.position});
+        if (isWarning(o)) warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName});
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
                 Support s;
@@ -69,7 +99,7 @@ void HazardTracker::observe(const WorldView& view) {
         it = it->second.frame == view.frame ? std::next(it) : tracks_.erase(it);
     for (auto it = warnings_.begin(); it != warnings_.end();) {
         const std::int64_t age = view.frame - it->second.firstSeen;
-        if (age > kWarningFrames + 4) {
+        if (age > kWarningKeep) {
             it = warnings_.erase(it);
             continue;
         }
@@ -113,24 +143,23 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
     hazards_.push_back(std::move(f));
 }
 
-// The leaper's warning: it comes up from under the runner's feet when the warning ends, with one
-// kick against strong gravity. Its box, frame by frame, as the physics will move it.
+// The fighter a warning announces, frame by frame, as the physics will move it once it is out.
 void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
-    constexpr float kBelow = 7.0f;   // the leaper starts this far under its warning
-    constexpr float kKick = 35.55f;  // units per second, before the first step's gravity
-    constexpr float kGravity = -58.86f;
-    constexpr vk::Vec2 kHalf{0.6f, 1.1f};
-    constexpr float kBoxDy = -0.1f;
+    const WarningKind* kind = warningKind(w.templateName);
+    if (!kind) return;
     Foreseen f;
-    f.half = kHalf;
-    f.from = std::max(0, kWarningFrames - static_cast<int>(age) - 1);
+    f.half = kind->half;
+    f.from = std::max(0, kind->frames - static_cast<int>(age) - 1);
     f.centres.resize(kHorizon);
-    vk::Vec2 c{w.where.x, w.where.y - kBelow + kBoxDy};
-    float v = kKick;
+    vk::Vec2 c{w.where.x + kind->offset.x, w.where.y + kind->offset.y};
+    vk::Vec2 v = kind->speed;
+    const float keep = 1.0f / (1.0f + kFrame * kind->drag);
     for (int k = 0; k < kHorizon; ++k) {
         if (k >= f.from) {
-            v += kFrame * kGravity;
-            c.y += v * kFrame;
+            v.x = (v.x + kFrame * kind->push.x) * keep;
+            v.y = (v.y + kFrame * kind->push.y) * keep;
+            c.x += v.x * kFrame;
+            c.y += v.y * kFrame;
         }
         f.centres[k] = c;
     }

@@ -2,6 +2,7 @@
 // Follows each dangerous box from frame to frame and foresees where it will be: its speed and
 // its push are read off its last three places, as a player judges a throw by its start.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,7 @@ private:
     struct Warning {
         std::int64_t firstSeen = 0;
         vk::Vec2 where;
+        std::string templateName;
     };
     void foreseeWarning(const Warning& w, std::int64_t age);
 

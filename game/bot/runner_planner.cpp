@@ -76,9 +76,18 @@ PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& w
 }
 
 Press choosePress(const RunnerModel& runner, const HazardTracker& world) {
-    if (world.hazards().empty()) return Press::None;
     const PlanOutcome idle = tryPlan(runner, Plan{}, world);
-    if (idle.hitAt == HazardTracker::kHorizon && idle.clearance >= kComfort) return Press::None;
+    if (idle.hitAt == HazardTracker::kHorizon && idle.clearance >= kComfort) {
+        // Nothing near: come down quickly where that is safe, so the two jumps are there again
+        // for what comes next.
+        const bool spent =
+            !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
+        if (spent) {
+            const PlanOutcome down = tryPlan(runner, Plan{}.then(0, Press::Down), world);
+            if (down.hitAt == HazardTracker::kHorizon && down.clearance >= kComfort) return Press::Down;
+        }
+        return Press::None;
+    }
 
     Plan best{};
     PlanOutcome bestOutcome = idle;
