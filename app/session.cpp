@@ -170,9 +170,8 @@ int Session::finish() {
     if (options_.soakReport) {
         std::string scenes;
         for (const auto& [name, times] : scenesEntered_) scenes += " " + name + " " + std::to_string(times);
-        std::fprintf(stderr, "varkun soak: frame %lld resident %lld kB; scenes entered:%s\n",
-                     static_cast<long long>(last), static_cast<long long>(residentKilobytes()),
-                     scenes.c_str());
+        std::fprintf(stderr, "varkun soak: frame %lld %s; scenes entered:%s\n", static_cast<long long>(last),
+                     describeMemory().c_str(), scenes.c_str());
     }
     exitCode_ = failures_.empty() ? 0 : 1;
     return *exitCode_;
@@ -186,8 +185,8 @@ void Session::noteSoak(std::int64_t frame) {
     }
     constexpr std::int64_t kSettled = 1000, kEvery = 100000;
     if (frame == kSettled || frame % kEvery == 0)
-        std::fprintf(stderr, "varkun soak: frame %lld resident %lld kB\n", static_cast<long long>(frame),
-                     static_cast<long long>(residentKilobytes()));
+        std::fprintf(stderr, "varkun soak: frame %lld %s\n", static_cast<long long>(frame),
+                     describeMemory().c_str());
 }
 
 void Session::recordAction(const vk::InputAction& action) {

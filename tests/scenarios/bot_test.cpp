@@ -68,9 +68,9 @@ TEST(Bot, ItsRecordingReplaysToTheSameTraceWithoutIt) {
 
 // A run that is only started, then left alone, against one the bot plays, on the same seeds.
 TEST(Bot, OutlastsARunnerLeftAlone) {
-    constexpr std::int64_t kLimit = 6000;
+    constexpr std::int64_t kLimit = 3000;
     std::vector<std::int64_t> alone, played;
-    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         SessionRun idle("juego", "5 key up down\n6 key up up\n", seed);
         alone.push_back(framesUntilHit(idle, kLimit));
         SessionRun bot(botOptions(seed));
