@@ -53,6 +53,7 @@ const char* usage() {
            "  --dump F:FILE         at the end of frame F, write every live object as JSON\n"
            "  --screenshot F:FILE   write frame F as a PNG\n"
            "  --pattern N           the director always picks pattern N (1 to 100)\n"
+           "  --bot                 a built-in player gives the input (progress in memory without --save)\n"
            "  --check-assets        validate every asset and exit\n"
            "  --help, --version\n"
            "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
@@ -84,6 +85,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
         } else if (a == "--scene") {

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "app/asset_folders.hpp"
+#include "app/resident_memory.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/data/field_json.hpp"
+#include "engine/sound/audio_sink.hpp"
 #include "game/register.hpp"
 
 namespace varkun {
@@ -33,6 +35,8 @@ std::string defaultSavePath() {
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (const char* soak = std::getenv("VARKUN_SOAK"); soak && std::string(soak) == "1")
+        s->options_.soakReport = true;
     exitCode = 2;
     registerGameBehaviours(s->registry_);
 
@@ -61,7 +65,9 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     std::string notice;
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
     vk::SqliteStore::Opened opened = vk::SqliteStore::Opened::AsItWas;
-    auto store = vk::SqliteStore::open(savePath, notice, &opened);
+    // A bot keeps its progress in memory unless told where to save: its runs are not the player's.
+    const bool inMemory = options.bot && options.save.empty();
+    auto store = inMemory ? nullptr : vk::SqliteStore::open(savePath, notice, &opened);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     std::string screenNotice;
     switch (opened) {
@@ -118,7 +124,10 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         options.seed
             ? *options.seed
             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    s->seed_ = services.seed;
+    s->audio_ = audio;
     s->game_ = std::make_unique<vk::Game>(services);
+    if (options.bot) s->bot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::Wander);
     if (!screenNotice.empty()) s->showNotice(screenNotice);
     std::string first = options.scene;
     if (first.empty()) first = s->assets_->scene("intro") ? "intro" : "juego";
@@ -128,7 +137,8 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
 }
 
 Session::~Session() {
-    // The game goes first: its objects may still talk to the store and trace.
+    // The games go first: their objects may still talk to the store and trace.
+    demo_.reset();
     game_.reset();
 }
 
@@ -157,16 +167,102 @@ int Session::finish() {
     if (!trace_.close()) fail("the trace could not be written: " + trace_.error());
     if (!recorder_.close()) fail("the recording could not be written: " + recorder_.error());
     for (const auto& f : failures_) std::fprintf(stderr, "varkun: %s\n", f.c_str());
+    if (options_.soakReport) {
+        std::string scenes;
+        for (const auto& [name, times] : scenesEntered_) scenes += " " + name + " " + std::to_string(times);
+        std::fprintf(stderr, "varkun soak: frame %lld %s; scenes entered:%s\n", static_cast<long long>(last),
+                     describeMemory().c_str(), scenes.c_str());
+    }
     exitCode_ = failures_.empty() ? 0 : 1;
     return *exitCode_;
 }
 
+// The soak's numbers: memory once the game has settled in, and the scenes it went through.
+void Session::noteSoak(std::int64_t frame) {
+    if (game_->sceneName() != lastScene_) {
+        lastScene_ = game_->sceneName();
+        ++scenesEntered_[lastScene_];
+    }
+    constexpr std::int64_t kSettled = 1000, kEvery = 100000;
+    if (frame == kSettled || frame % kEvery == 0)
+        std::fprintf(stderr, "varkun soak: frame %lld %s\n", static_cast<long long>(frame),
+                     describeMemory().c_str());
+}
+
 void Session::recordAction(const vk::InputAction& action) {
+    if (action.kind != vk::InputAction::Kind::Screen) {
+        idleTitleFrames_ = 0;
+        if (demo_) inputDuringDemo_ = true;
+    }
     if (recorder_.isOpen()) recorder_.record(game_->frameNumber() + 1, action);
+}
+
+// The bot's input goes where a player's would, and into the recording, so it replays without it.
+void Session::applyBotInput() {
+    const std::int64_t frame = game_->frameNumber() + 1;
+    for (const auto& action : bot_->decide(bot::observe(*game_))) {
+        vk::applyAction(action, tracker_);
+        if (recorder_.isOpen()) recorder_.record(frame, action);
+    }
+}
+
+bool Session::attractAllowed() const {
+    const Options& o = options_;
+    return !o.bot && o.input.empty() && o.record.empty() && o.trace.empty() && !o.traceInMemory &&
+           !o.frames && o.dumpFrame < 0 && o.screenshotFrame < 0;
+}
+
+void Session::watchForIdleTitle() {
+    if (!attract_) return;
+    if (!bot::Bot::atTitle(bot::observe(*game_))) {
+        idleTitleFrames_ = 0;
+        return;
+    }
+    if (++idleTitleFrames_ >= kAttractIdleFrames) startDemo();
+}
+
+// The demo is a game of its own over the same assets: its store is in memory, so its runs add
+// nothing to the player's progress, and it writes no trace.
+void Session::startDemo() {
+    idleTitleFrames_ = 0;
+    inputDuringDemo_ = false;
+    demoStore_ = std::make_unique<vk::MemoryStore>();
+    demoStore_->set("skinSaved", store_->get("skinSaved"));  // the demo wears the player's skin
+    vk::GameServices services;
+    services.assets = assets_.get();
+    services.registry = &registry_;
+    services.store = demoStore_.get();
+    services.audio = audio_;
+    services.seed = seed_ + static_cast<std::uint64_t>(++demos_);
+    services.launch.pattern = options_.pattern;
+    services.onWarning = options_.onWarning;
+    if (audio_) audio_->stopAll();
+    demo_ = std::make_unique<vk::Game>(services);
+    demoBot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::RunOnly);
+    demoInput_ = vk::InputTracker();
+    if (!demo_->start("juego")) endDemo();
+}
+
+void Session::endDemo() {
+    if (audio_) audio_->stopAll();
+    demoBot_.reset();
+    demo_.reset();
+    demoStore_.reset();
+    inputDuringDemo_ = false;
+    idleTitleFrames_ = 0;
+    // The input that ended it only wakes the title, which comes back from its start.
+    tracker_.next();
+    game_->loadScene("juego");
 }
 
 bool Session::runFrame() {
     if (finished()) return false;
+    if (demo_ && inputDuringDemo_) endDemo();
+    if (demo_) {
+        for (const auto& action : demoBot_->decide(bot::observe(*demo_))) vk::applyAction(action, demoInput_);
+        demo_->frame(demoInput_.next());
+        return true;
+    }
     const std::int64_t frame = game_->frameNumber() + 1;
     if (script_) {
         // Scripted actions are recorded too, so a recording replays the whole session.
@@ -175,7 +271,10 @@ bool Session::runFrame() {
             if (recorder_.isOpen()) recorder_.record(frame, action);
         }
     }
+    if (bot_) applyBotInput();
     game_->frame(tracker_.next());
+    watchForIdleTitle();
+    if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
     if (notice_ && frame == kNoticeFrames) {
         if (vk::Object* o = game_->get(notice_)) game_->destroy(*o);

@@ -4,6 +4,7 @@
 // simulation frame at a time.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"
 #include "engine/store/store.hpp"
+#include "game/bot/bot.hpp"
 
 namespace varkun {
 
@@ -35,7 +37,11 @@ struct Options {
     std::int64_t screenshotFrame = -1;
     std::string screenshotFile;
     std::optional<std::int32_t> pattern;
+    bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
+    // VARKUN_SOAK=1: the resident size at frame 1000, every 100,000 frames and at the end, and the
+    // scenes entered, on stderr.
+    bool soakReport = false;
 
     // For tests: keep the trace in memory (Session::trace().takeLines()) and see every warning.
     bool traceInMemory = false;
@@ -59,6 +65,17 @@ public:
 
     vk::InputTracker& input() { return tracker_; }
     vk::Game& game() { return *game_; }
+    // What the screen shows: the title's demo run while one plays, else the game.
+    vk::Game& shownGame() { return demo_ ? *demo_ : *game_; }
+
+    // The title's demo: after kAttractIdleFrames on the title without input, the bot plays a run
+    // in a game of its own, whose progress stays in memory; any input ends it and the title comes
+    // back anew. Only a player's own window session idles into it: a scripted, recorded or traced
+    // one stays reproducible frame by frame.
+    static constexpr std::int64_t kAttractIdleFrames = 30 * 60;
+    bool attractAllowed() const;
+    void enableAttract() { attract_ = true; }
+    bool demoRunning() const { return demo_ != nullptr; }
     vk::Assets& assets() { return *assets_; }
     vk::Trace& trace() { return trace_; }
     const Options& options() const { return options_; }
@@ -69,6 +86,8 @@ public:
     std::function<bool(std::int64_t frame, const std::string& path, std::string& error)> onScreenshot;
 
     ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
 private:
     Session() = default;
@@ -77,6 +96,10 @@ private:
     // Notes an output that could not be written ("the dump could not be written: why"); the
     // session stops at the end of this frame and finish() reports it.
     void fail(std::string what);
+    void applyBotInput();
+    void watchForIdleTitle();
+    void startDemo();
+    void endDemo();
 
     Options options_;
     vk::BehaviourRegistry registry_;
@@ -87,6 +110,21 @@ private:
     vk::InputTracker tracker_;
     std::optional<vk::InputScript> script_;
     vk::InputRecorder recorder_;
+    std::unique_ptr<bot::Bot> bot_;
+    void noteSoak(std::int64_t frame);
+    std::string lastScene_;
+    std::map<std::string, std::int64_t> scenesEntered_;
+    vk::AudioSink* audio_ = nullptr;
+    std::uint64_t seed_ = 0;
+
+    bool attract_ = false;
+    std::int64_t idleTitleFrames_ = 0;
+    bool inputDuringDemo_ = false;
+    int demos_ = 0;
+    std::unique_ptr<vk::Store> demoStore_;
+    std::unique_ptr<vk::Game> demo_;
+    std::unique_ptr<bot::Bot> demoBot_;
+    vk::InputTracker demoInput_;
     vk::ObjectId notice_ = 0;
     std::vector<std::string> failures_;
     bool dumpWritten_ = false, screenshotWritten_ = false;

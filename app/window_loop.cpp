@@ -18,6 +18,8 @@ WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingA
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
     sliceWork_ = vk::ClipLibrary::kSliceWork;
+    // An idle title plays a demo run.
+    if (session_.attractAllowed()) session_.enableAttract();
 }
 
 WindowLoop::~WindowLoop() {
@@ -94,7 +96,7 @@ bool WindowLoop::tick() {
 
 void WindowLoop::present() {
     if (!haveList_) {
-        vk::buildDrawList(session_.game(), session_.assets().atlas(), list_);
+        vk::buildDrawList(session_.shownGame(), session_.assets().atlas(), list_);
         haveList_ = true;
     }
     platform_.present(list_, session_.assets().atlas());

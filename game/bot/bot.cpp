@@ -1,0 +1,160 @@
+#include "game/bot/bot.hpp"
+
+#include <cmath>
+
+#include "game/bot/runner_planner.hpp"
+
+namespace varkun::bot {
+
+namespace {
+
+constexpr std::uint64_t kSeedMix = 0x9e3779b97f4a7c15ULL;  // the bot's draws apart from the game's
+constexpr float kPinnedX = -12.0f;
+constexpr float kFeet = 0.06f;  // this close to a top, the runner stands on it
+
+const SeenObject* visibleButton(const WorldView& view, const std::string& name) {
+    const SeenObject* o = view.find(name);
+    return o && o->button && onScreen(o->buttonBox) ? o : nullptr;
+}
+
+}  // namespace
+
+Bot::Bot(std::uint64_t seed, Style style) : random_(seed ^ kSeedMix), style_(style) {}
+
+bool Bot::atTitle(const WorldView& view) {
+    return view.scene == "juego" && visibleButton(view, "button1") != nullptr;
+}
+
+bool Bot::runOver(const WorldView& view) {
+    return view.scene == "juego" && visibleButton(view, "GoBack") != nullptr;
+}
+
+void Bot::pressKey(vk::Key key, std::vector<vk::InputAction>& out) {
+    vk::InputAction a;
+    a.kind = vk::InputAction::Kind::Key;
+    a.key = key;
+    a.down = true;
+    out.push_back(a);
+    held_.push_back(key);
+}
+
+void Bot::pressButton(const std::string& name, std::vector<vk::InputAction>& out) {
+    vk::InputAction a;
+    a.kind = vk::InputAction::Kind::Press;
+    a.object = name;
+    out.push_back(a);
+}
+
+void Bot::enterScene(const WorldView& view) {
+    scene_ = view.scene;
+    const SeenObject* runner = view.find("varkun");
+    runnerId_ = runner ? runner->id : 0;
+    world_.clear();
+    runner_ = RunnerModel{};
+    seenRunner_ = false;
+    jumpedLastFrame_ = false;
+    menuPresses_ = 0;
+    menuPressesLeft_ = pause(2, 7);
+    // A person reads a screen before touching it; the story is worth watching a while.
+    wait_ = scene_ == "intro" ? pause(120, 900) : pause(30, 150);
+}
+
+std::vector<vk::InputAction> Bot::decide(const WorldView& view) {
+    std::vector<vk::InputAction> out;
+    for (vk::Key k : held_) {
+        vk::InputAction a;
+        a.kind = vk::InputAction::Kind::Key;
+        a.key = k;
+        a.down = false;
+        out.push_back(a);
+    }
+    held_.clear();
+
+    const SeenObject* runner = view.find("varkun");
+    if (view.scene != scene_ || (runner && runner->id != runnerId_)) enterScene(view);
+
+    if (view.scene == "juego") {
+        if (atTitle(view))
+            playTitle(view, out);
+        else if (runOver(view)) {
+            if (--wait_ <= 0) {
+                pressButton("GoBack", out);
+                wait_ = pause(60, 120);
+            }
+        } else {
+            playRun(view, out);
+        }
+    } else {
+        browseMenu(view, out);
+    }
+    return out;
+}
+
+void Bot::playTitle(const WorldView& view, std::vector<vk::InputAction>& out) {
+    if (--wait_ > 0) return;
+    wait_ = pause(90, 180);  // a menu's button loads its scene a moment later
+    if (style_ == Style::Wander && pause(0, 4) == 0) {
+        const std::string name = "button" + std::to_string(pause(1, 6));
+        if (visibleButton(view, name)) {
+            pressButton(name, out);
+            return;
+        }
+    }
+    // The first press starts the run and jumps or slides at once.
+    pressKey(pause(0, 2) == 0 ? vk::Key::Down : vk::Key::Up, out);
+    const Press p = out.back().key == vk::Key::Up ? Press::Up : Press::Down;
+    jumpedLastFrame_ = runner_.press(p);
+}
+
+void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
+    wait_ = pause(45, 120);  // how long it looks at the way out once the run is over
+    const SeenObject* r = view.find("varkun");
+    if (!r) return;
+    world_.observe(view);
+    // Out of play (dead or held): the runner no longer keeps its place.
+    if (std::abs(r->position.x - kPinnedX) > 0.01f) return;
+
+    const float y = r->position.y;
+    runner_.vy = seenRunner_ ? (y - lastY_) / kFrame : 0.0f;
+    runner_.y = y;
+    if (jumpedLastFrame_) runner_.vy = 18.0f;  // the jump came after the step that moved it
+    // Feet on something, and not on the way up: a moving platform jiggles the runner a little.
+    bool standing = false;
+    for (const Support& s : world_.supports())
+        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - 0.05f &&
+            std::abs(runner_.bottom() - s.top) < kFeet)
+            standing = true;
+    standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
+    if (standing && !runner_.onSupport) runner_.land();
+    runner_.onSupport = standing || (!seenRunner_);
+    if (runner_.slideFrames > 0) --runner_.slideFrames;
+    if (runner_.goBackFrames > 0) --runner_.goBackFrames;
+    lastY_ = y;
+    seenRunner_ = true;
+
+    const Press p = choosePress(runner_, world_);
+    jumpedLastFrame_ = runner_.press(p);
+    if (p == Press::Up) pressKey(vk::Key::Up, out);
+    if (p == Press::Down) pressKey(vk::Key::Down, out);
+}
+
+void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {
+    if (--wait_ > 0) return;
+    wait_ = pause(30, 120);
+    std::vector<const SeenObject*> buttons;
+    for (const SeenObject& o : view.objects)
+        if (o.button && onScreen(o.buttonBox)) buttons.push_back(&o);
+    if (buttons.empty()) return;
+    // After a few presses it goes back, as a person does.
+    if (menuPresses_ >= menuPressesLeft_) {
+        for (const SeenObject* b : buttons)
+            if (b->name == "back" || b->name == "skip") {
+                pressButton(b->name, out);
+                return;
+            }
+    }
+    ++menuPresses_;
+    pressButton(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name, out);
+}
+
+}  // namespace varkun::bot

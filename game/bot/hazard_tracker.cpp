@@ -1,0 +1,169 @@
+#include "game/bot/hazard_tracker.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varkun::bot {
+
+namespace {
+
+constexpr float kScrollStep = 0.195f;  // what the world moves a frame while the runner lives
+constexpr float kNear = 24.0f;         // farther than this in x cannot reach the runner in time
+constexpr int kWarningKeep = 50;       // frames a warning is kept in mind: past its fighter's first
+
+std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
+    return (static_cast<std::uint64_t>(id) << 8) | index;
+}
+
+// What a warning says of its fighter: when it comes out, where, how big, and how it moves then.
+// These are what a player learns in a few runs.
+struct WarningKind {
+    const char* templateName;
+    int frames;       // from the warning's first sight to the fighter's first step
+    vk::Vec2 offset;  // of the fighter's box from the warning
+    vk::Vec2 half;    // of the fighter's box
+    vk::Vec2 speed;   // units per second as it starts
+    vk::Vec2 push;    // units per second squared, every step
+    float drag;
+};
+
+constexpr float kGravity = -9.81f;
+const WarningKind kWarnings[] = {
+    // Leaps up from under the runner's feet with one kick against strong gravity.
+    {"incomingBrisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f},
+    // Comes from behind at the warning's height, pushed towards the runner.
+    {"incomingHoltar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f},
+    // Falls straight onto the runner's place from above the screen.
+    {"incomingPelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f},
+    // Flies in from the right at the warning's height.
+    {"incomingWototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f},
+};
+
+const WarningKind* warningKind(const std::string& templateName) {
+    for (const WarningKind& w : kWarnings)
+        if (templateName == w.templateName) return &w;
+    return nullptr;
+}
+
+bool isWarning(const SeenObject& o) {
+    return warningKind(o.templateName) != nullptr;
+}
+
+}  // namespace
+
+bool dangerous(const SeenObject& o, const SeenCollider& c) {
+    if (!c.trigger) return false;
+    if (o.name == "varkun" || o.tag == "Destroyer") return false;
+    // Collectibles and bouncers help.
+    return o.templateName != "mate" && o.templateName != "bumper";
+}
+
+void HazardTracker::clear() {
+    tracks_.clear();
+    warnings_.clear();
+    hazards_.clear();
+    supports_.clear();
+}
+
+void HazardTracker::observe(const WorldView& view) {
+    hazards_.clear();
+    supports_.clear();
+    for (const SeenObject& o : view.objects) {
+        if (isWarning(o)) warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName});
+        for (const SeenCollider& c : o.colliders) {
+            if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
+                Support s;
+                s.x = c.box.centre.x;
+                s.halfW = c.box.half.x;
+                s.top = c.box.centre.y + c.box.half.y;
+                s.bottom = c.box.centre.y - c.box.half.y;
+                s.vx = o.templateName.empty() ? 0.0f : -kScrollStep;
+                s.dropThrough = o.templateName == "platformLarge" || o.templateName == "platformExtraBig";
+                supports_.push_back(s);
+                continue;
+            }
+            if (!dangerous(o, c)) continue;
+            Track& t = tracks_[key(o.id, c.index)];
+            if (t.seen > 0 && t.frame != view.frame - 1) t.seen = 0;  // lost for a while: start afresh
+            t.earliest = t.before;
+            t.before = t.last;
+            t.last = c.box.centre;
+            t.frame = view.frame;
+            ++t.seen;
+            if (std::abs(c.box.centre.x - kRunnerX) - c.box.half.x > kNear) continue;
+            foresee(t, o, c.box.half);
+        }
+    }
+    // Forget what has gone.
+    for (auto it = tracks_.begin(); it != tracks_.end();)
+        it = it->second.frame == view.frame ? std::next(it) : tracks_.erase(it);
+    for (auto it = warnings_.begin(); it != warnings_.end();) {
+        const std::int64_t age = view.frame - it->second.firstSeen;
+        if (age > kWarningKeep) {
+            it = warnings_.erase(it);
+            continue;
+        }
+        foreseeWarning(it->second, age);
+        ++it;
+    }
+}
+
+// Box2D's step: speed gains the push, loses to drag, then carries the box.
+void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) {
+    // The ground fighter walks in on its ledge and, once past this point, drops onto the runner.
+    constexpr float kLeapBelowX = -7.0f;
+    constexpr float kLeapPull = -9.81f * 7.0f;
+    const bool leaper = o.templateName == "gundra";
+    float objectX = o.position.x;
+
+    Foreseen f;
+    f.half = half;
+    f.centres.resize(kHorizon);
+    const float keep = 1.0f / (1.0f + kFrame * o.drag);
+    vk::Vec2 v{-kScrollStep / kFrame, 0.0f};  // just out: assume it drifts with the world
+    vk::Vec2 push{0.0f, 0.0f};
+    if (t.seen >= 2) v = {(t.last.x - t.before.x) / kFrame, (t.last.y - t.before.y) / kFrame};
+    if (t.seen >= 3) {
+        const vk::Vec2 was{(t.before.x - t.earliest.x) / kFrame, (t.before.y - t.earliest.y) / kFrame};
+        push = {(v.x / keep - was.x) / kFrame, (v.y / keep - was.y) / kFrame};
+    }
+    if (leaper) push = {0.0f, objectX < kLeapBelowX ? kLeapPull : 0.0f};
+    vk::Vec2 c = t.last;
+    for (int k = 0; k < kHorizon; ++k) {
+        if (leaper) {
+            objectX += v.x * kFrame;
+            if (objectX < kLeapBelowX) push.y = kLeapPull;
+        }
+        v.x = (v.x + kFrame * push.x) * keep;
+        v.y = (v.y + kFrame * push.y) * keep;
+        c.x += v.x * kFrame;
+        c.y += v.y * kFrame;
+        f.centres[k] = c;
+    }
+    hazards_.push_back(std::move(f));
+}
+
+// The fighter a warning announces, frame by frame, as the physics will move it once it is out.
+void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
+    const WarningKind* kind = warningKind(w.templateName);
+    if (!kind) return;
+    Foreseen f;
+    f.half = kind->half;
+    f.from = std::max(0, kind->frames - static_cast<int>(age) - 1);
+    f.centres.resize(kHorizon);
+    vk::Vec2 c{w.where.x + kind->offset.x, w.where.y + kind->offset.y};
+    vk::Vec2 v = kind->speed;
+    const float keep = 1.0f / (1.0f + kFrame * kind->drag);
+    for (int k = 0; k < kHorizon; ++k) {
+        if (k >= f.from) {
+            v.x = (v.x + kFrame * kind->push.x) * keep;
+            v.y = (v.y + kFrame * kind->push.y) * keep;
+            c.x += v.x * kFrame;
+            c.y += v.y * kFrame;
+        }
+        f.centres[k] = c;
+    }
+    hazards_.push_back(std::move(f));
+}
+
+}  // namespace varkun::bot

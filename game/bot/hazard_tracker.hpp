@@ -1,0 +1,55 @@
+#pragma once
+// Follows each dangerous box from frame to frame and foresees where it will be: its speed and
+// its push are read off its last three places, as a player judges a throw by its start.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/bot/runner_model.hpp"
+#include "game/bot/world_view.hpp"
+
+namespace varkun::bot {
+
+// Where one dangerous box will be over the coming frames (index 0 is the next frame).
+struct Foreseen {
+    vk::Vec2 half;
+    std::vector<vk::Vec2> centres;
+    int from = 0;  // the first frame it is there (a warning's fighter is not out yet)
+};
+
+class HazardTracker {
+public:
+    static constexpr int kHorizon = 75;
+
+    // Takes this frame's view; afterwards hazards() and supports() describe it.
+    void observe(const WorldView& view);
+    const std::vector<Foreseen>& hazards() const { return hazards_; }
+    const std::vector<Support>& supports() const { return supports_; }
+    void clear();
+
+private:
+    struct Track {
+        vk::Vec2 last, before, earliest;  // the last three places
+        int seen = 0;
+        std::int64_t frame = 0;
+    };
+    void foresee(const Track& t, const SeenObject& o, vk::Vec2 half);
+    struct Warning {
+        std::int64_t firstSeen = 0;
+        vk::Vec2 where;
+        std::string templateName;
+    };
+    void foreseeWarning(const Warning& w, std::int64_t age);
+
+    std::unordered_map<std::uint64_t, Track> tracks_;
+    // Warnings by object, kept a little after they go: their fighter's first frames are hard to read.
+    std::unordered_map<vk::ObjectId, Warning> warnings_;
+    std::vector<Foreseen> hazards_;
+    std::vector<Support> supports_;
+};
+
+// True for a trigger box that kills or holds the runner.
+bool dangerous(const SeenObject& o, const SeenCollider& c);
+
+}  // namespace varkun::bot

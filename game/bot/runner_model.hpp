@@ -1,0 +1,47 @@
+#pragma once
+// The bot's picture of the runner: where it is, how it moves, and what its next inputs will do,
+// mirroring the rules a player learns (two jumps, slide from a run, fall fast in the air, drop
+// back through a raised platform).
+#include <vector>
+
+namespace varkun::bot {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRunnerX = -12.0f;
+constexpr float kRunnerHalfW = 0.6f;
+constexpr float kRunnerHalfH = 1.0f;
+
+enum class Press { None, Up, Down };
+
+// Something the runner can stand on, as it moves over the coming frames.
+struct Support {
+    float x = 0, halfW = 0;  // centre and half width now
+    float top = 0, bottom = 0;
+    float vx = 0;              // units per frame
+    bool dropThrough = false;  // opens while the runner drops back
+};
+
+struct RunnerModel {
+    enum class State { Running, Sliding, Air2, Air1, GoBacking };
+
+    float y = -9.0f;
+    float vy = 0.0f;  // units per second
+    float gravityScale = 3.0f;
+    int jumps = 2;
+    State state = State::Running;
+    int slideFrames = 0;   // frames the low slide box has left
+    int goBackFrames = 0;  // frames the drop-back window has left
+    bool onSupport = true;
+
+    float top() const { return slideFrames > 0 ? y : y + kRunnerHalfH; }
+    float bottom() const { return y - kRunnerHalfH; }
+
+    // What the runner does with this frame's press, after the physics step. True when it jumped.
+    bool press(Press p);
+    // A contact with something to stand on begins.
+    void land();
+    // One physics step against the supports, `frames` frames from now (so they have moved).
+    void step(const std::vector<Support>& supports, int frames);
+};
+
+}  // namespace varkun::bot

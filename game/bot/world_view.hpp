@@ -1,0 +1,55 @@
+#pragma once
+// What a player sees of the game in one frame: each object's name, tag, template, place and the
+// boxes it occupies, and the buttons on screen. The bot decides from this alone; it never looks
+// inside a behaviour.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.hpp"
+
+namespace vk {
+class Game;
+}
+
+namespace varkun::bot {
+
+// An axis-aligned box in world units: centre and half extents.
+struct Box {
+    vk::Vec2 centre;
+    vk::Vec2 half;
+};
+
+struct SeenCollider {
+    std::uint32_t index = 0;  // among the object's colliders
+    Box box;                  // a circle is seen as the box around it
+    bool trigger = false;
+};
+
+struct SeenObject {
+    vk::ObjectId id = 0;
+    std::string name;
+    std::string tag;
+    std::string templateName;
+    vk::Vec2 position;
+    std::vector<SeenCollider> colliders;  // enabled ones only
+    float drag = 0.0f;                    // how fast the air slows it
+    bool button = false;                  // a button that can be pressed now
+    Box buttonBox;
+};
+
+struct WorldView {
+    std::int64_t frame = 0;
+    std::string scene;
+    std::vector<SeenObject> objects;  // live, active objects in creation order
+
+    const SeenObject* find(const std::string& name) const;
+};
+
+// Reads the world as it stands after the last frame.
+WorldView observe(const vk::Game& game);
+
+// True when the box lies at least partly on the screen the camera shows.
+bool onScreen(const Box& box);
+
+}  // namespace varkun::bot
