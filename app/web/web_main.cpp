@@ -14,9 +14,9 @@
 #include "app/session.hpp"
 #include "app/web/save_sync.hpp"
 #include "app/window_loop.hpp"
-#include "engine/sound/pending_audio.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
 #include "engine/sound/clip_library.hpp"
+#include "engine/sound/pending_audio.hpp"
 #include "engine/store/store.hpp"
 
 namespace varkun {
