@@ -178,7 +178,7 @@ void JsonFieldReader::readObjectName(const char* name, ObjectId& id, bool needTe
     if (!j->is_string()) return fail(name, std::string("expected the name of an ") + what + ", or null");
     const auto n = j->get<std::string>();
     ObjectId found = resolver_.object ? resolver_.object(n, needText) : 0;
-    if (!found) return fail(name, std::string("no ") + what + " named \"" + n + "\"");
+    if (!found) return fail(name, std::string("no ") + what + " named \"" + shownName(n) + "\"");
     id = found;
 }
 
@@ -203,7 +203,7 @@ void JsonFieldReader::readAssetName(const char* name, std::string& value, const 
         // Searched on past each name put in, which may hold a '*' of its own.
         for (std::size_t at = 0; (at = w.find('*', at)) != std::string::npos; at += n.size())
             w.replace(at, 1, n);
-        return fail(name, std::string("no ") + kind + " \"" + n + "\" " + w);
+        return fail(name, std::string("no ") + kind + " \"" + shownName(n) + "\" " + w);
     }
     value = n;
 }
@@ -220,6 +220,10 @@ void JsonFieldReader::operator()(const char* name, SpriteRef& value) {
     readAssetName(name, value.name, "picture", resolver_.hasPicture, "in any sheet");
 }
 
+void JsonFieldReader::operator()(const char* name, SceneRef& value) {
+    readAssetName(name, value.name, "scene", resolver_.hasScene, "(assets/scenes/*.json)");
+}
+
 void JsonFieldReader::operator()(const char* name, TextRef& value) {
     readObjectName(name, value.id, true);
 }
@@ -234,7 +238,7 @@ void JsonFieldReader::finish(const std::string& what) {
         std::string list;
         for (const auto& k : known_) list += (list.empty() ? "" : ", ") + k;
         errors_.push_back({file_, pointer_ + "/" + jsonPointerToken(key),
-                           "unknown field \"" + key + "\" of " + what +
+                           "unknown field \"" + shownName(key) + "\" of " + what +
                                (list.empty() ? " (it has no fields)" : " (known: " + list + ")")});
     }
 }

@@ -22,6 +22,7 @@ struct ReferenceResolver {
     std::function<bool(const std::string&)> hasTemplate;
     std::function<bool(const std::string&)> hasClip;
     std::function<bool(const std::string&)> hasPicture;
+    std::function<bool(const std::string&)> hasScene;
     // Returns the id of the named object (0 when absent); `needText` asks for an object with a Text.
     std::function<ObjectId(const std::string& name, bool needText)> object;
 };
@@ -45,6 +46,7 @@ public:
     void operator()(const char* name, ClipRef& value) override;
     void operator()(const char* name, SpriteRef& value) override;
     void operator()(const char* name, TextRef& value) override;
+    void operator()(const char* name, SceneRef& value) override;
     void operator()(const char* name, std::int32_t& value, FieldRange range) override;
     void operator()(const char* name, float& value, FieldRange range) override;
     void operator()(const char* name, Vec2& value, FieldRange range) override;
@@ -92,6 +94,7 @@ public:
     void operator()(const char* name, ClipRef& value) override { str(name, value.name); }
     void operator()(const char* name, SpriteRef& value) override { str(name, value.name); }
     void operator()(const char* name, TextRef& value) override { ref(name, value.id); }
+    void operator()(const char* name, SceneRef& value) override { str(name, value.name); }
     using FieldVisitor::operator();
 
     nlohmann::json out = nlohmann::json::object();

@@ -422,7 +422,11 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     }
     closeFrame();
 
-    if (errors.size() != errorsBefore) return false;
+    const auto refuse = [&] {
+        for (const SheetFrame& f : frames) refused_.insert(f.name);
+        return false;
+    };
+    if (errors.size() != errorsBefore) return refuse();
 
     // The sheet must still pack, with everything added before it, into the largest texture.
     std::vector<Box> boxes;
@@ -442,7 +446,7 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                              std::to_string(kMaxSize) + " x " + std::to_string(kMaxSize) +
                              " pixels, and frame " + quoted(left->name) +
                              " is among those that do not fit (use fewer or smaller frames)");
-        return false;
+        return refuse();
     }
     for (SheetFrame& f : frames) {
         const int h = f.rows;
