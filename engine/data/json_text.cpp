@@ -55,7 +55,7 @@ struct DomBuilder : nlohmann::detail::json_sax_dom_parser<json> {
     bool binary(json::binary_t& v) { return value() && Base::binary(v); }
     bool start_object(std::size_t n) {
         if (!value()) return false;
-        path.push_back({true});
+        path.emplace_back(true);
         return Base::start_object(n);
     }
     bool end_object() {
@@ -64,7 +64,7 @@ struct DomBuilder : nlohmann::detail::json_sax_dom_parser<json> {
     }
     bool start_array(std::size_t n) {
         if (!value()) return false;
-        path.push_back({false});
+        path.emplace_back(false);
         return Base::start_array(n);
     }
     bool end_array() {
@@ -104,6 +104,7 @@ struct DomBuilder : nlohmann::detail::json_sax_dom_parser<json> {
 
 private:
     struct Level {
+        explicit Level(bool isObject) : object(isObject) {}
         bool object = false;
         std::size_t count = 0;  // elements of an array begun so far
         std::string key;
