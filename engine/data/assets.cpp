@@ -1,6 +1,7 @@
 #include "engine/data/assets.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -575,6 +576,35 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
 
 }  // namespace
 
+// The files of one subfolder across the layers, in name order; a later layer's file of the same
+// name wins. A layer's subfolder that is a file, or a folder where a file of the kind belongs,
+// would hide what the layer means to add: each is an error, said once.
+std::vector<std::string> Assets::layered(const char* sub, const std::string& extension,
+                                         std::vector<AssetError>& errors) {
+    auto misplace = [&](const fs::path& path, const char* what) {
+        if (misplaced_.insert(path.string()).second) errors.push_back({path.string(), "", what});
+    };
+    std::map<std::string, std::string> byName;
+    for (const auto& root : roots_) {
+        const fs::path folder = fs::path(root) / sub;
+        std::error_code ec;
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+            misplace(folder, "expected a folder, found a file");
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != extension) continue;
+            if (entry.is_regular_file(ec))
+                byName[entry.path().filename().string()] = entry.path().string();
+            else if (entry.is_directory(ec))
+                misplace(entry.path(), "expected a file, found a folder");
+        }
+    }
+    std::vector<std::string> out;
+    for (auto& [_, path] : byName) out.push_back(std::move(path));
+    return out;
+}
+
 bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
                   std::vector<AssetError>& errors) {
     return load(std::vector<std::string>{root}, registry, errors);
@@ -584,6 +614,8 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
                   std::vector<AssetError>& errors) {
     roots_ = roots;
     root_ = roots.empty() ? std::string() : roots.front();
+    parsedTemplates_.clear();
+    checkedTemplates_.clear();
     std::size_t before = errors.size();
     for (const auto& p : registry.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
@@ -596,34 +628,8 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
             missing = true;
         }
     if (missing) return false;
-    // The files of one subfolder across the layers, in name order; a later layer's file of the
-    // same name wins.
-    // A layer's subfolder that is a file, or a folder where a file of the kind belongs, would hide
-    // what the layer means to add: each is an error, said once.
-    std::set<std::string> misplaced;
-    auto misplace = [&](const fs::path& path, const char* what) {
-        if (misplaced.insert(path.string()).second) errors.push_back({path.string(), "", what});
-    };
-    auto listLayered = [&](const char* sub, const std::string& extension) {
-        std::map<std::string, std::string> byName;
-        for (const auto& root : roots) {
-            const fs::path folder = fs::path(root) / sub;
-            std::error_code exists;
-            if (fs::exists(folder, exists) && !fs::is_directory(folder, exists)) {
-                misplace(folder, "expected a folder, found a file");
-                continue;
-            }
-            for (const auto& entry : fs::directory_iterator(folder, exists))
-                if (entry.path().extension() == extension && entry.is_directory(exists))
-                    misplace(entry.path(), "expected a file, found a folder");
-            for (auto& path : listFiles(folder.string(), extension))
-                byName[fs::path(path).filename().string()] = std::move(path);
-        }
-        std::vector<std::string> out;
-        for (auto& [_, path] : byName) out.push_back(std::move(path));
-        return out;
-    };
-
+    misplaced_.clear();
+    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
     for (const char* sub : {"sprites", "fonts"}) {
         for (const auto& path : listLayered(sub, ".sheet")) {
             std::string text;
@@ -656,17 +662,60 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         }
     }
 
+    animFiles_ = std::move(animFiles);
+    return loadObjects(registry, errors, before);
+}
+
+bool Assets::reloadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+    scenes_.clear();
+    templates_.clear();
+    textTables_.clear();
+    misplaced_.clear();
+    return loadObjects(registry, errors, errors.size());
+}
+
+// Scenes, templates and text tables, checked against each other and the media already loaded.
+bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
+                         std::size_t before) {
+    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
+    const AnimFiles& animFiles = animFiles_;
+    const std::vector<std::string>& roots = roots_;
+    std::error_code ec;
     ObjectParser parser{registry, errors};
     for (const auto& path : listLayered("templates", ".json")) {
+        // A file of the same size and time as when it was parsed is not read again, if it had
+        // not changed for a while by then: file times are coarse, and a file rewritten within the
+        // same tick keeps its time.
+        std::error_code stat;
+        const auto size = fs::file_size(path, stat);
+        const auto time = stat ? fs::file_time_type() : fs::last_write_time(path, stat);
+        const bool settled = !stat && time + std::chrono::seconds(2) < fs::file_time_type::clock::now();
+        auto cached = parsedTemplates_.find(path);
+        if (!stat && cached != parsedTemplates_.end() && cached->second.settled && cached->second.size == size &&
+            cached->second.time == time) {
+            templates_[cached->second.spec->templateName] = cached->second.spec;
+            continue;
+        }
+        std::string text;
+        if (!readAssetFile(path, text, errors)) continue;
+        if (cached != parsedTemplates_.end() && cached->second.text == text) {
+            cached->second.size = size;
+            cached->second.time = time;
+            cached->second.settled = settled;
+            templates_[cached->second.spec->templateName] = cached->second.spec;
+            continue;
+        }
         json j;
-        if (!readJson(path, j, errors)) continue;
-        auto spec = std::make_unique<ObjectSpec>();
+        if (!parseJsonText(text, path, j, errors)) continue;
+        auto spec = std::make_shared<ObjectSpec>();
         if (!parser.parse(j, path, "", *spec)) continue;
         spec->templateName = stem(path);
         if (spec->name.empty()) spec->name = spec->templateName;
-        templates_[spec->templateName] = std::move(spec);
+        templates_[spec->templateName] = spec;
+        parsedTemplates_[path] = {std::move(text), stat ? 0 : size, time, settled, std::move(spec)};
     }
-    for (const auto& path : listLayered("scenes", ".json")) {
+    const std::vector<std::string> sceneFilesListed = listLayered("scenes", ".json");
+    for (const auto& path : sceneFilesListed) {
         json j;
         if (!readJson(path, j, errors)) continue;
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -694,7 +743,7 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         if (ok) scenes_[scene->name] = std::move(scene);
     }
     // A folder with no scenes (or the wrong folder given) has nothing to play.
-    if (scenes_.empty() && listLayered("scenes", ".json").empty())
+    if (scenes_.empty() && sceneFilesListed.empty())
         errors.push_back(
             {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
 
@@ -717,7 +766,7 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     resolver.hasPicture = [this](const std::string& n) { return knownPicture(*this, n); };
     // A scene whose file is there but broken is reported as such; only an absent one is missing here.
     std::set<std::string> sceneFiles;
-    for (const auto& path : listLayered("scenes", ".json")) sceneFiles.insert(stem(path));
+    for (const auto& path : sceneFilesListed) sceneFiles.insert(stem(path));
     resolver.hasScene = [&sceneFiles](const std::string& n) { return sceneFiles.count(n) > 0; };
     // Plain names rather than structured bindings: the lambdas below capture them, which some
     // compilers still in use (Emscripten's clang 14) refuse for bindings.
@@ -744,14 +793,50 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         for (const auto& o : scene->objects)
             validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
     }
+    // A template checked by an earlier load, unchanged, whose every question about the rest of the
+    // assets gets the same answer now, has the same errors: a reload that changed only scenes skips
+    // checking it again.
+    const auto hasTemplate = resolver.hasTemplate;
+    const auto hasScene = resolver.hasScene;
     for (const auto& templateEntry : templates_) {
         const auto& spec = templateEntry.second;
-        resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
+        const auto objectOf = [&](const std::string& n, bool needText) -> ObjectId {
             if (n == spec->name) return (!needText || spec->text) ? 1 : 0;
             if (!everywhere.count(n)) return 0;
             return (!needText || withText.count(n)) ? 1 : 0;
         };
+        auto answer = [&](const CheckedTemplate::Answer& a) {
+            switch (a.kind) {
+                case CheckedTemplate::Object:
+                    return objectOf(a.name, a.needText) != 0;
+                case CheckedTemplate::Template:
+                    return hasTemplate(a.name);
+                default:
+                    return hasScene(a.name);
+            }
+        };
+        const auto memo = checkedTemplates_.find(spec->file);
+        if (memo != checkedTemplates_.end() && memo->second.spec == spec &&
+            std::all_of(memo->second.answers.begin(), memo->second.answers.end(),
+                        [&](const CheckedTemplate::Answer& a) { return answer(a) == a.yes; })) {
+            errors.insert(errors.end(), memo->second.errors.begin(), memo->second.errors.end());
+            continue;
+        }
+        CheckedTemplate checked{spec, {}, {}};
+        bool askedTargets = false;
+        auto ask = [&](CheckedTemplate::Kind kind, const std::string& n, bool needText) {
+            CheckedTemplate::Answer a{kind, n, needText, false};
+            a.yes = answer(a);
+            checked.answers.push_back(a);
+            return a.yes;
+        };
+        resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
+            return ask(CheckedTemplate::Object, n, needText) ? 1 : 0;
+        };
+        resolver.hasTemplate = [&](const std::string& n) { return ask(CheckedTemplate::Template, n, false); };
+        resolver.hasScene = [&](const std::string& n) { return ask(CheckedTemplate::Scene, n, false); };
         TargetLookup targets = [&](const std::string& n) {
+            askedTargets = true;  // what the scenes' objects carry: not remembered
             std::vector<const ObjectSpec*> out;
             if (n == spec->name) out.push_back(spec.get());
             for (const auto& [__, scene] : scenes_)
@@ -759,8 +844,18 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
                     if (o.name == n) out.push_back(&o);
             return out;
         };
+        const std::size_t from = errors.size();
         validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
+        if (askedTargets) {
+            checkedTemplates_.erase(spec->file);
+            continue;
+        }
+        checked.errors.assign(errors.begin() + static_cast<std::ptrdiff_t>(from), errors.end());
+        checkedTemplates_[spec->file] = std::move(checked);
     }
+    resolver.hasTemplate = hasTemplate;
+    resolver.hasScene = hasScene;
+    resolver.object = nullptr;
 
     // Text tables: the last layer holding the file wins, as for every other file.
     for (const auto& table : registry.textTables()) {
@@ -769,8 +864,8 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
             const fs::path at = fs::path(root) / table.path;
             if (fs::is_regular_file(at, ec))
                 path = at.string();
-            else if (fs::is_directory(at, ec))
-                misplace(at, "expected a file, found a folder");
+            else if (fs::is_directory(at, ec) && misplaced_.insert(at.string()).second)
+                errors.push_back({at.string(), "", "expected a file, found a folder"});
         }
         if (path.empty()) {
             bool used = false;

@@ -70,8 +70,9 @@ private:
     std::string file_, pointer_;
     const ReferenceResolver& resolver_;
     std::vector<AssetError>& errors_;
-    std::vector<std::string> known_;
-    std::set<std::string> seen_;
+    // The names fields() asked for (string literals of the field lists), for finish() and its
+    // message: kept as pointers, since loading asks for every field of every object.
+    std::vector<const char*> known_;
 };
 
 // Writes every listed field as JSON: enums and integers as numbers, references as the referenced

@@ -20,7 +20,9 @@ public:
     float speed = 0.0f;
     std::int32_t lives = 3;
     float delay = 1.0f;
+    vk::ObjectRef pal;
     void fields(vk::FieldVisitor& v) override {
+        v("pal", pal);
         v("speed", speed);
         v("lives", lives, vk::between(0, 9));
         v("delay", delay, vk::positive);
@@ -698,6 +700,52 @@ TEST(Folders, AFolderWhereAFileBelongsOrTheReverseIsAnError) {
         ASSERT_EQ(errors.size(), 1u) << c.name << ": " << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(errors[0], files.file(c.place) + ": " + c.says) << c.name;
     }
+}
+
+// ---- reloading --------------------------------------------------------------------------------
+
+// A reload reads scenes and templates again over the media: what changed is seen, whatever a
+// template's earlier check remembered.
+TEST(Reload, SeesEveryChangeOfScenesAndTemplates) {
+    testing_support::TempAssets files;
+    writeArt(files);
+    const std::string palOf = R"({"behaviours": [{"type": "Target", "fields": {"pal": "keeper"}}]})";
+    files.write("templates/t.json", palOf);
+    files.write("scenes/main.json", scene(target("keeper")));
+    vk::BehaviourRegistry registry = makeRegistry();
+    vk::Assets assets;
+    std::vector<vk::AssetError> errors;
+    ASSERT_TRUE(assets.load(files.path(), registry, errors)) << errors.front().describe();
+    struct Step {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::vector<std::string> errors;  // none when the reload must succeed
+    };
+    const std::string lost = files.file("templates/t.json") + ":/behaviours/0/fields/pal: no object named \"keeper\"";
+    const std::string misspelt =
+        files.file("templates/t.json") + ":/behaviours/0/fields/pal: no object named \"kepper\"";
+    const std::vector<Step> steps = {
+        {"the object the template names goes", "scenes/main.json", scene(target("other")), {lost}},
+        {"and comes back", "scenes/main.json", scene(target("keeper")), {}},
+        // Same size, same second: the text is read again all the same.
+        {"the template changes at once", "templates/t.json",
+         R"({"behaviours": [{"type": "Target", "fields": {"pal": "kepper"}}]})", {misspelt}},
+        {"a template is added", "templates/u.json", R"({"sprite": {"picture": "nowhere"}})",
+         {misspelt, files.file("templates/u.json") + ":/sprite/picture: no picture \"nowhere\" in any sheet"}},
+        {"the new one is mended", "templates/u.json", R"({"sprite": {"picture": "dot"}})", {misspelt}},
+        {"and the first", "templates/t.json", palOf, {}},
+    };
+    for (const auto& step : steps) {
+        files.write(step.file, step.text);
+        errors.clear();
+        EXPECT_EQ(assets.reloadObjects(registry, errors), step.errors.empty()) << step.name;
+        std::vector<std::string> said;
+        for (const auto& e : errors) said.push_back(e.describe());
+        EXPECT_EQ(said, step.errors) << step.name;
+    }
+    EXPECT_NE(assets.templ("u"), nullptr);
+    EXPECT_NE(assets.scene("main"), nullptr);
 }
 
 }  // namespace
