@@ -43,19 +43,23 @@ struct DrawWorld : RunWorld {
     }
 };
 
-// The director's draw named `field`, made afresh on each of `count` frames: every frame starts a
-// new pick with the timer at 0.
-std::vector<int> directorPicks(const char* field, int count) {
-    DrawWorld w;
-    auto& d = w.only<problemSpawner>();
+// The draw in `field` of `b`, made afresh on each of `count` frames by setting `reset` before it.
+std::vector<int> redrawn(DrawWorld& w, vk::Behaviour& b, const nlohmann::json& reset, const char* field,
+                         int count) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) {
-        setFields(d, {{"timer", 0}});
+        setFields(b, reset);
         w.frame();
-        out.push_back(fieldsOf(d)[field].get<int>());
+        out.push_back(fieldsOf(b)[field].get<int>());
         w.takeTrace();
     }
     return out;
+}
+
+// The director's draw named `field`: every frame starts a new pick with the timer at 0.
+std::vector<int> directorPicks(const char* field, int count) {
+    DrawWorld w;
+    return redrawn(w, w.only<problemSpawner>(), {{"timer", 0}}, field, count);
 }
 
 // The height index of each marker a drawn-height placement (Wr of 84, Hr of 85, both on frame 250)
@@ -142,16 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         Draw{"DeathSting", 1, 5,
              [] {
                  DrawWorld w;
-                 auto& d = w.only<problemSpawner>();
                  w.varkun().isDie = true;
-                 std::vector<int> out;
-                 for (int i = 0; i < 200; ++i) {
-                     setFields(d, {{"deathSound", false}});
-                     w.frame();
-                     out.push_back(fieldsOf(d)["randomDeath"].get<int>());
-                     w.takeTrace();
-                 }
-                 return out;
+                 return redrawn(w, w.only<problemSpawner>(), {{"deathSound", false}}, "randomDeath", 200);
              }},
         // The HUD draws it once as it starts; each start draws anew.
         Draw{"HudTemporal", 1, 39,
@@ -169,15 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         Draw{"MusicTheme", 0, 2,
              [] {
                  DrawWorld w;
-                 auto& music = w.only<AudioMusicScripter>();
-                 std::vector<int> out;
-                 for (int i = 0; i < 100; ++i) {
-                     setFields(music, {{"getStart", false}});
-                     w.frame();
-                     out.push_back(fieldsOf(music)["choosen"].get<int>());
-                     w.takeTrace();
-                 }
-                 return out;
+                 return redrawn(w, w.only<AudioMusicScripter>(), {{"getStart", false}}, "choosen", 100);
              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
