@@ -12,6 +12,7 @@
 #include "engine/core/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
+#include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
 
 namespace varkun {
@@ -89,8 +90,11 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         case vk::SqliteStore::Opened::AsItWas:
             break;
     }
-    if (store)
+    if (store) {
+        // Another copy of the game may share the file: each key merges by its own rule.
+        store->mergeRule = progress::mergeOf;
         s->store_ = std::move(store);
+    }
     else
         s->store_ = std::make_unique<vk::MemoryStore>();
 

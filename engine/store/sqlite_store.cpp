@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -248,7 +249,7 @@ Outcome createNew(const std::string& path, std::string& why) {
 
 struct SqliteStore::Impl : Connection {
     // Statements are declared after the connection so they are finalized before it closes.
-    StmtPtr upsert, begin, commit, rollback;
+    StmtPtr upsert, select, begin, commit, rollback;
     std::string path;
     std::size_t rowsSetAside = 0;
     std::string firstBadRow;
@@ -367,7 +368,9 @@ struct SqliteStore::Impl : Connection {
         // The mark of a file we just adopted goes into the main file, where the header check sees it.
         if (!marked) run("PRAGMA wal_checkpoint(PASSIVE)");
 
-        if ((rc = prepareUpsert()) != SQLITE_OK || (rc = prepare("BEGIN IMMEDIATE", begin)) != SQLITE_OK ||
+        if ((rc = prepareUpsert()) != SQLITE_OK ||
+            (rc = prepare("SELECT value FROM progress WHERE key = ?", select)) != SQLITE_OK ||
+            (rc = prepare("BEGIN IMMEDIATE", begin)) != SQLITE_OK ||
             (rc = prepare("COMMIT", commit)) != SQLITE_OK ||
             (rc = prepare("ROLLBACK", rollback)) != SQLITE_OK)
             return fail(rc, "cannot prepare", why);
@@ -482,6 +485,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
 
     switch (o) {
         case Outcome::Ok:
+            store->base_ = store->cache_;
             if (store->impl_->rowsSetAside > 0) {
                 const std::size_t n = store->impl_->rowsSetAside;
                 result = Opened::RowsSetAside;
@@ -527,6 +531,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
                  ", and no new one could be made: " + again;
         return nullptr;
     }
+    store->base_ = store->cache_;
     result = Opened::MovedAside;
     notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " + movedTo +
              " and started with empty progress";
@@ -539,7 +544,7 @@ void SqliteStore::setLockWait(std::chrono::milliseconds wait) {
     if (impl_ && impl_->db) sqlite3_busy_timeout(impl_->db.get(), static_cast<int>(wait.count()));
 }
 
-bool SqliteStore::writeBatch(const std::unordered_map<std::string, std::int32_t>& changes) {
+bool SqliteStore::writeBatch(const std::vector<StoreChange>& changes, std::optional<Rows>& now) {
     Impl& d = *impl_;
     auto stepOnce = [](sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
@@ -551,20 +556,43 @@ bool SqliteStore::writeBatch(const std::unordered_map<std::string, std::int32_t>
                                 : std::string(what) + " saved progress at " + d.path + ": " + d.error();
         // Whatever failed, the transaction goes: the next frame's commit starts clean.
         if (sqlite3_get_autocommit(d.db.get()) == 0) stepOnce(d.rollback.get());
+        now.reset();
         return false;
     };
 
+    // The write lock comes first, so what is read next cannot change before the commit: another
+    // copy of the game on the same file merges after this one, never in between.
     int rc = stepOnce(d.begin.get());
     if (rc != SQLITE_DONE) return failed(rc, "cannot begin writing");
     std::size_t written = 0;
-    for (const auto& [key, value] : changes) {
-        sqlite3_bind_text(d.upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(d.upsert.get(), 2, value);
+    for (const StoreChange& change : changes) {
+        sqlite3_bind_text(d.select.get(), 1, change.key.data(), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+        rc = sqlite3_step(d.select.get());
+        const sqlite3_int64 held = rc == SQLITE_ROW ? sqlite3_column_int64(d.select.get(), 0) : 0;
+        sqlite3_reset(d.select.get());
+        sqlite3_clear_bindings(d.select.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc, "cannot read");
+        const auto onFile = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(
+            held, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        sqlite3_bind_text(d.upsert.get(), 1, change.key.data(), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(d.upsert.get(), 2, change.onto(onFile));
         rc = stepOnce(d.upsert.get());
         sqlite3_clear_bindings(d.upsert.get());
         if (rc != SQLITE_DONE) return failed(rc, "cannot write");
         ++written;
         if (afterRowWritten) afterRowWritten(written);
+    }
+    // Everything as this transaction leaves it, other writers' keys too.
+    now.emplace();
+    std::size_t bad = 0;
+    std::string why;
+    if (d.readRows(*now, bad, why) != Outcome::Ok) {
+        lastError_ = "cannot read back saved progress at " + d.path + ": " + why;
+        if (sqlite3_get_autocommit(d.db.get()) == 0) stepOnce(d.rollback.get());
+        now.reset();
+        return false;
     }
     rc = stepOnce(d.commit.get());
     if (rc != SQLITE_DONE) return failed(rc, "cannot commit");
