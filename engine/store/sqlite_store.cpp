@@ -1,5 +1,7 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -214,8 +216,10 @@ Outcome inspectUnmarked(const std::string& path, std::string& why) {
 
 // Builds an empty database of ours beside the path and moves it in, so the path only ever holds
 // a whole marked database: a launch cut short leaves no half-made file that looks like no one's.
+// Two copies of the game starting at once each build their own and the first to move it in
+// wins: the other opens that one, never a file replaced under it.
 Outcome createNew(const std::string& path, std::string& why) {
-    const std::string temp = path + ".new";
+    const std::string temp = path + ".new-" + std::to_string(getpid());
     std::error_code ec;
     fs::remove(temp, ec);  // an empty database left by a launch cut short; never anything else
     {
@@ -230,6 +234,12 @@ Outcome createNew(const std::string& path, std::string& why) {
             fs::remove(temp, ec);
             return o == Outcome::Corrupt ? Outcome::Failed : o;
         }
+    }
+    // A hard link never replaces what is there; where the file system has none, a rename after
+    // a look is the best there is.
+    if (::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST) {
+        fs::remove(temp, ec);
+        return Outcome::Ok;
     }
     if (fs::exists(path, ec)) {
         // Another copy of the game made it first: use theirs.
@@ -380,7 +390,7 @@ struct SqliteStore::Impl : Connection {
     }
 
     // One try at opening: the file's kind, then SQLite. Busy means try again shortly.
-    static Outcome tryOpen(const std::string& path, std::unique_ptr<Impl>& impl,
+    static Outcome tryOpen(const std::string& path, bool placeIsOurs, std::unique_ptr<Impl>& impl,
                            std::unordered_map<std::string, std::int32_t>& rows, std::string& why) {
         std::error_code ec;
         fs::file_status status = fs::status(path, ec);
@@ -402,9 +412,17 @@ struct SqliteStore::Impl : Connection {
             switch (classifyHeader(path)) {
                 case FileKind::Ours:
                     break;
-                case FileKind::NotSqlite:
+                case FileKind::NotSqlite: {
+                    // Even an empty database is longer: in the game's own place this is one of
+                    // ours cut short (emptied by a crash), anywhere else it may be anyone's.
+                    const auto size = fs::file_size(path, ec);
+                    if (placeIsOurs && !ec && size < 72) {
+                        why = "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
+                        return Outcome::Corrupt;
+                    }
                     why = "it is not an SQLite database";
                     return Outcome::NotOurs;
+                }
                 case FileKind::OtherProgram:
                     why = "it is an SQLite database marked as another program's";
                     return Outcome::NotOurs;
@@ -453,13 +471,32 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string& notice,
-                                               Opened* outcome) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::string& notice,
+                                               Opened* outcome, Place place) {
     notice.clear();
     Opened dummy;
     Opened& result = outcome ? *outcome : dummy;
     result = Opened::CannotOpen;
     std::error_code ec;
+    std::string path = given;
+    // A link is followed to where the progress lives, so the file made, moved aside or written
+    // is the one it points to, never the link replaced by a file of its own. No folder is made
+    // through a link: a missing one may be a drive not mounted.
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec || hops == 40) {
+            notice = "cannot open saved progress at " + given + ": its link cannot be followed";
+            return nullptr;
+        }
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target).lexically_normal().string();
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            notice = "cannot open saved progress at " + given + ": it is a link to " + path +
+                     ", whose folder is missing";
+            return nullptr;
+        }
+    }
+    const bool placeIsOurs = place == Place::GamesOwn;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
@@ -478,7 +515,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     while (true) {
         store->impl_.reset();
         store->cache_.clear();
-        o = Impl::tryOpen(path, store->impl_, store->cache_, why);
+        o = Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, why);
         if (o != Outcome::Busy || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -524,7 +561,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
         return nullptr;
     }
     std::string again;
-    if (Impl::tryOpen(path, store->impl_, store->cache_, again) != Outcome::Ok) {
+    if (Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, again) != Outcome::Ok) {
         store->impl_.reset();
         store->cache_.clear();
         notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " + movedTo +

@@ -105,12 +105,16 @@ public:
         CannotOpen,    // no database can be made or read there
     };
 
-    // Opens or creates the database. Only a damaged database of ours is moved aside, as
+    // Opens or creates the database; a link at the path is followed (a dangling one makes the file
+    // it points to). Only a damaged database of ours is moved aside, as
     // "<file>.corrupt-<UTC timestamp>"; any other file is never written to. `notice` is one line
     // for the player whenever the outcome is not AsItWas. Returns nullptr when nothing was
     // opened (NotOurs, Locked, CannotOpen).
+    // Whose choice the path is: the game's own default place, where whatever lies there can only be
+    // ours, or one given by the player, which may hold anyone's file.
+    enum class Place { Given, GamesOwn };
     static std::unique_ptr<SqliteStore> open(const std::string& path, std::string& notice,
-                                             Opened* outcome = nullptr);
+                                             Opened* outcome = nullptr, Place place = Place::Given);
     ~SqliteStore() override;
 
     // Marks our databases in the file header (bytes 68 to 71), where it survives damage to the rest.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_binary.hpp"
@@ -120,6 +123,72 @@ TEST(SaveFile, ProgressThatCouldNotBeSavedEndsTheSessionWithAnError) {
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_NE(sqlite3_column_int(s, 0), 0);
     sqlite3_finalize(s);
+}
+
+std::map<std::string, std::int64_t> rowsOf(const std::string& file) {
+    Connection c(file);
+    std::map<std::string, std::int64_t> rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(c.db.get(), "SELECT key, value FROM progress", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    return rows;
+}
+
+// Two games on one progress file at once, each playing its own runs to the end: every death and
+// coin of both is kept and the record never goes back. Each seed's runs are first played alone,
+// so the shared file's totals are known exactly.
+TEST(SaveFile, TwoGamesOnOneFileKeepEveryRunOfBoth) {
+    testing_support::TempAssets files;
+    // Pattern 4 kills a runner left to itself; after each death the overlay's way out, again.
+    constexpr int kRuns = 40, kRunFrames = 600;
+    std::string script;
+    for (int run = 0; run < kRuns; ++run) {
+        const int base = run * kRunFrames;
+        if (run) script += std::to_string(base) + " press GoBack\n";
+        script += std::to_string(base + 5) + " key up down\n" + std::to_string(base + 6) + " key up up\n";
+    }
+    files.write("in.txt", script);
+    auto args = [&](const std::string& save, int seed) {
+        return std::vector<std::string>{"--headless", "--scene", "juego", "--pattern", "4", "--frames",
+                                        std::to_string(kRuns * kRunFrames), "--seed", std::to_string(seed),
+                                        "--input", files.file("in.txt"), "--save", save};
+    };
+    const char* totals[] = {"muertesTotales", "coinSaved", "matesDegustados"};
+    std::map<std::string, std::int64_t> expected = {
+        {"muertesTotales", 56}, {"coinSaved", 1234}, {"matesDegustados", 1234}, {"record", 100}};
+    for (const int seed : {5, 6}) {
+        const std::string alone = files.file("alone" + std::to_string(seed) + ".db");
+        std::string log;
+        ASSERT_EQ(runVarkun(args(alone, seed), log), 0) << log;
+        const auto rows = rowsOf(alone);
+        ASSERT_GE(rows.at("muertesTotales"), kRuns - 1) << "the pattern no longer kills on time";
+        for (const char* key : totals) expected[key] += rows.at(key);
+        expected["record"] = std::max(expected["record"], rows.at("record"));
+    }
+    ASSERT_GT(expected["coinSaved"], 1234) << "no run picked up a coin: the test shows nothing";
+
+    const std::string shared = files.file("shared.db");
+    {
+        std::string log;
+        ASSERT_EQ(runVarkun(args(shared, 1) /* makes the file */, log), 0) << log;
+        Connection c(shared);
+        ASSERT_TRUE(c.exec("DELETE FROM progress; INSERT INTO progress VALUES('muertesTotales', 56), "
+                           "('coinSaved', 1234), ('matesDegustados', 1234), ('record', 100)"));
+    }
+    std::string logs[2];
+    int codes[2] = {-1, -1};
+    {
+        std::thread first([&] { codes[0] = runVarkun(args(shared, 5), logs[0]); });
+        std::thread second([&] { codes[1] = runVarkun(args(shared, 6), logs[1]); });
+        first.join();
+        second.join();
+    }
+    EXPECT_EQ(codes[0], 0) << logs[0];
+    EXPECT_EQ(codes[1], 0) << logs[1];
+    const auto rows = rowsOf(shared);
+    for (const auto& [key, value] : expected) EXPECT_EQ(rows.count(key) ? rows.at(key) : 0, value) << key;
 }
 
 }  // namespace
