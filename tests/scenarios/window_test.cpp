@@ -488,6 +488,35 @@ TEST(SdlWindow, AnArrowKeyInTheWindowMakesTheRunnerJump) {
     fs::remove_all(dir);
 }
 
+// The mute setting is kept beside the progress file given with --save, not in the default data
+// folder, so a test or a second profile never changes the player's own.
+TEST(SdlWindow, MuteIsKeptBesideTheProgressFile) {
+    const auto xvfb = findOnPath("Xvfb");
+    const auto xdotool = findOnPath("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
+    const fs::path dir = scratchDir("mute");
+    const fs::path log = dir / "log.txt";
+    Child game;
+    ASSERT_TRUE(game.spawn({gameBinary(), "--scene", "juego", "--frames", "300", "--seed", "5", "--save",
+                            (dir / "profile" / "progress.db").string()},
+                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
+                            "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                           log.string()));
+    Child user;
+    user.spawn({*xdotool, "search", "--sync", "--onlyvisible", "--name", "^Varkun$", "windowfocus", "--sync",
+                "sleep", "0.3", "key", "m"},
+               {"DISPLAY=" + display.display()});
+    const std::optional<int> code = game.wait(std::chrono::seconds(20));
+    ASSERT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
+    ASSERT_EQ(*code, 0) << readFile(log);
+    ASSERT_EQ(user.wait(std::chrono::seconds(2)), 0) << "xdotool failed";
+    EXPECT_EQ(readFile(dir / "profile" / "settings.txt"), "mute=1\n");
+    EXPECT_FALSE(fs::exists(dir / "data" / "varkun" / "settings.txt"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {
