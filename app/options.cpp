@@ -149,7 +149,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             return false;
         }
     }
-    return checkFrameInRun("--dump", o.dumps, o, error) && checkFrameInRun("--screenshot", o.screenshots, o, error);
+    return checkFrameInRun("--dump", o.dumps, o, error) &&
+           checkFrameInRun("--screenshot", o.screenshots, o, error);
 }
 
 namespace {
@@ -184,7 +185,8 @@ bool checkOutputPaths(const Options& o, const std::string& savePath, std::string
     std::vector<Named> outputs;
     if (!o.trace.empty()) outputs.push_back({"--trace " + o.trace, o.trace});
     if (!o.record.empty()) outputs.push_back({"--record " + o.record, o.record});
-    for (const auto& d : o.dumps) outputs.push_back({"--dump " + std::to_string(d.frame) + ":" + d.file, d.file});
+    for (const auto& d : o.dumps)
+        outputs.push_back({"--dump " + std::to_string(d.frame) + ":" + d.file, d.file});
     for (const auto& s : o.screenshots)
         outputs.push_back({"--screenshot " + std::to_string(s.frame) + ":" + s.file, s.file});
 

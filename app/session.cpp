@@ -77,7 +77,8 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         }
     }
     // Whatever lies at the default path can only be ours; a file given by --save may be anyone's.
-    const auto place = options.save.empty() ? vk::SqliteStore::Place::GamesOwn : vk::SqliteStore::Place::Given;
+    const auto place =
+        options.save.empty() ? vk::SqliteStore::Place::GamesOwn : vk::SqliteStore::Place::Given;
     auto store = inMemory ? nullptr : vk::SqliteStore::open(savePath, notice, &opened, place);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     std::string screenNotice;

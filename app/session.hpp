@@ -39,7 +39,7 @@ struct Options {
     std::string input;
     std::string record;
     std::string trace;
-    std::vector<FrameOutput> dumps;        // each one given is written
+    std::vector<FrameOutput> dumps;  // each one given is written
     std::vector<FrameOutput> screenshots;
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
@@ -136,8 +136,8 @@ private:
     vk::ObjectId notice_ = 0;
     std::vector<std::string> failures_;
     std::set<std::size_t> dumpsWritten_, screenshotsWritten_;  // indices into the options' lists
-    std::string unsaved_;         // why progress cannot be kept at all (empty: it can)
-    std::string settingsFolder_;  // beside the progress file
+    std::string unsaved_;          // why progress cannot be kept at all (empty: it can)
+    std::string settingsFolder_;   // beside the progress file
     std::optional<int> exitCode_;  // set by finish()
 };
 

@@ -1,9 +1,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -417,7 +417,8 @@ struct SqliteStore::Impl : Connection {
                     // ours cut short (emptied by a crash), anywhere else it may be anyone's.
                     const auto size = fs::file_size(path, ec);
                     if (placeIsOurs && !ec && size < 72) {
-                        why = "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
+                        why =
+                            "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
                         return Outcome::Corrupt;
                     }
                     why = "it is not an SQLite database";
@@ -471,8 +472,8 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::string& notice,
-                                               Opened* outcome, Place place) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::string& notice, Opened* outcome,
+                                               Place place) {
     notice.clear();
     Opened dummy;
     Opened& result = outcome ? *outcome : dummy;
@@ -488,7 +489,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::st
             notice = "cannot open saved progress at " + given + ": its link cannot be followed";
             return nullptr;
         }
-        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target).lexically_normal().string();
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target)
+                   .lexically_normal()
+                   .string();
         const fs::path folder = fs::path(path).parent_path();
         if (!folder.empty() && !fs::is_directory(folder, ec)) {
             notice = "cannot open saved progress at " + given + ": it is a link to " + path +

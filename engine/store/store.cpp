@@ -58,7 +58,8 @@ bool Store::commitWaiting(std::chrono::milliseconds wait) {
     for (const auto& key : dirty_) {
         auto value = cache_.find(key);
         auto base = base_.find(key);
-        changes.push_back({key, value == cache_.end() ? 0 : value->second, base == base_.end() ? 0 : base->second,
+        changes.push_back({key, value == cache_.end() ? 0 : value->second,
+                           base == base_.end() ? 0 : base->second,
                            mergeRule ? mergeRule(key) : Merge::Latest});
     }
     std::optional<Rows> now;

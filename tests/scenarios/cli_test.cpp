@@ -536,27 +536,39 @@ TEST(CommandLine, AnOutputOverTheProgressTheInputOrAnotherOutputIsAUsageError) {
         std::vector<std::string> args;  // after --save {dir}/p.db; "{dir}" is the scratch folder
         std::string says;
     } cases[] = {
-        {"trace over the progress", {"--trace", "{dir}/p.db"},
+        {"trace over the progress",
+         {"--trace", "{dir}/p.db"},
          "--trace {dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"recording over the progress", {"--record", "{dir}/p.db"},
+        {"recording over the progress",
+         {"--record", "{dir}/p.db"},
          "--record {dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"dump over the progress", {"--dump", "2:{dir}/p.db"},
+        {"dump over the progress",
+         {"--dump", "2:{dir}/p.db"},
          "--dump 2:{dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"screenshot over the progress", {"--screenshot", "2:{dir}/p.db"},
+        {"screenshot over the progress",
+         {"--screenshot", "2:{dir}/p.db"},
          "--screenshot 2:{dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"trace over the progress's log", {"--trace", "{dir}/p.db-wal"},
+        {"trace over the progress's log",
+         {"--trace", "{dir}/p.db-wal"},
          "--trace {dir}/p.db-wal would write over the saved progress {dir}/p.db-wal; give it another file"},
-        {"another spelling of the progress", {"--dump", "2:{dir}/folder/../p.db"},
-         "--dump 2:{dir}/folder/../p.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"a link to the progress", {"--trace", "{dir}/link.db"},
+        {"another spelling of the progress",
+         {"--dump", "2:{dir}/folder/../p.db"},
+         "--dump 2:{dir}/folder/../p.db would write over the saved progress {dir}/p.db; give it another "
+         "file"},
+        {"a link to the progress",
+         {"--trace", "{dir}/link.db"},
          "--trace {dir}/link.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"a hard link to the progress", {"--screenshot", "3:{dir}/hard.db"},
+        {"a hard link to the progress",
+         {"--screenshot", "3:{dir}/hard.db"},
          "--screenshot 3:{dir}/hard.db would write over the saved progress {dir}/p.db; give it another file"},
-        {"a recording over the script it plays", {"--input", "{dir}/in.txt", "--record", "{dir}/in.txt"},
+        {"a recording over the script it plays",
+         {"--input", "{dir}/in.txt", "--record", "{dir}/in.txt"},
          "--record {dir}/in.txt would write over the input script {dir}/in.txt; give it another file"},
-        {"a dump and a screenshot in one file", {"--dump", "2:{dir}/out", "--screenshot", "3:{dir}/out"},
+        {"a dump and a screenshot in one file",
+         {"--dump", "2:{dir}/out", "--screenshot", "3:{dir}/out"},
          "--dump 2:{dir}/out and --screenshot 3:{dir}/out name the same file; give each its own"},
-        {"two dumps in one file", {"--dump", "2:{dir}/out", "--dump", "3:{dir}/out"},
+        {"two dumps in one file",
+         {"--dump", "2:{dir}/out", "--dump", "3:{dir}/out"},
          "--dump 2:{dir}/out and --dump 3:{dir}/out name the same file; give each its own"},
         {"a trace and a recording through a link to a file not made yet",
          {"--trace", "{dir}/out", "--record", "{dir}/out-link"},
@@ -568,9 +580,9 @@ TEST(CommandLine, AnOutputOverTheProgressTheInputOrAnotherOutputIsAUsageError) {
         fs::create_directories(files.file("folder"));
         files.write("in.txt", "20 press skinButton\n");
         const std::string db = files.file("p.db");
-        std::vector<std::string> args = {"--headless", "--assets",   kGame,    "--assets", kFixture,
-                                         "--scene",    "components", "--save", db,         "--frames",
-                                         "5",          "--input",    files.file("in.txt")};
+        std::vector<std::string> args = {
+            "--headless", "--assets", kGame,      "--assets", kFixture,  "--scene",           "components",
+            "--save",     db,         "--frames", "5",        "--input", files.file("in.txt")};
         std::string log;
         ASSERT_EQ(runVarkun(args, log), 0) << log;
         fs::create_symlink(db, files.file("link.db"));
@@ -591,10 +603,27 @@ TEST(CommandLine, AnOutputOverTheProgressTheInputOrAnotherOutputIsAUsageError) {
 TEST(CommandLine, EveryDumpAndScreenshotGivenIsWritten) {
     testing_support::TempAssets files;
     std::string log;
-    ASSERT_EQ(runVarkun({"--headless", "--assets", kGame, "--assets", kFixture, "--scene", "components",
-                         "--frames", "5", "--save", files.file("p.db"), "--dump", "4:" + files.file("b.json"),
-                         "--dump", "2:" + files.file("a.json"), "--screenshot", "3:" + files.file("a.png"),
-                         "--screenshot", "3:" + files.file("b.png"), "--dump", "3:" + files.file("c.json")},
+    ASSERT_EQ(runVarkun({"--headless",
+                         "--assets",
+                         kGame,
+                         "--assets",
+                         kFixture,
+                         "--scene",
+                         "components",
+                         "--frames",
+                         "5",
+                         "--save",
+                         files.file("p.db"),
+                         "--dump",
+                         "4:" + files.file("b.json"),
+                         "--dump",
+                         "2:" + files.file("a.json"),
+                         "--screenshot",
+                         "3:" + files.file("a.png"),
+                         "--screenshot",
+                         "3:" + files.file("b.png"),
+                         "--dump",
+                         "3:" + files.file("c.json")},
                         log),
               0)
         << log;
@@ -625,8 +654,8 @@ TEST(CommandLine, ProgressThatCannotBeKeptAtAllEndsWithExit1) {
         if (c.skip) continue;
         for (const bool played : {false, true}) {
             SCOPED_TRACE(played ? "progress made" : "nothing to save");
-            std::vector<std::string> args = {"--headless", "--assets", kGame,  "--assets", kFixture, "--scene",
-                                             "components", "--frames", "30",   "--save",   c.save};
+            std::vector<std::string> args = {"--headless", "--assets", kGame, "--assets", kFixture, "--scene",
+                                             "components", "--frames", "30",  "--save",   c.save};
             if (played) args.insert(args.end(), {"--input", files.file("in.txt")});
             std::string log;
             EXPECT_EQ(runVarkun(args, log), played ? 1 : 0) << log;

@@ -153,9 +153,19 @@ TEST(SaveFile, TwoGamesOnOneFileKeepEveryRunOfBoth) {
     }
     files.write("in.txt", script);
     auto args = [&](const std::string& save, int seed) {
-        return std::vector<std::string>{"--headless", "--scene", "juego", "--pattern", "4", "--frames",
-                                        std::to_string(kRuns * kRunFrames), "--seed", std::to_string(seed),
-                                        "--input", files.file("in.txt"), "--save", save};
+        return std::vector<std::string>{"--headless",
+                                        "--scene",
+                                        "juego",
+                                        "--pattern",
+                                        "4",
+                                        "--frames",
+                                        std::to_string(kRuns * kRunFrames),
+                                        "--seed",
+                                        std::to_string(seed),
+                                        "--input",
+                                        files.file("in.txt"),
+                                        "--save",
+                                        save};
     };
     const char* totals[] = {"muertesTotales", "coinSaved", "matesDegustados"};
     std::map<std::string, std::int64_t> expected = {
@@ -176,8 +186,9 @@ TEST(SaveFile, TwoGamesOnOneFileKeepEveryRunOfBoth) {
         std::string log;
         ASSERT_EQ(runVarkun(args(shared, 1) /* makes the file */, log), 0) << log;
         Connection c(shared);
-        ASSERT_TRUE(c.exec("DELETE FROM progress; INSERT INTO progress VALUES('muertesTotales', 56), "
-                           "('coinSaved', 1234), ('matesDegustados', 1234), ('record', 100)"));
+        ASSERT_TRUE(
+            c.exec("DELETE FROM progress; INSERT INTO progress VALUES('muertesTotales', 56), "
+                   "('coinSaved', 1234), ('matesDegustados', 1234), ('record', 100)"));
     }
     std::string logs[2];
     int codes[2] = {-1, -1};
