@@ -5,19 +5,13 @@
 const assert = require('node:assert/strict');
 const { describe, it } = require('node:test');
 const { chromium } = require('playwright-core');
-const { serve, launchPhone } = require('./server');
+const { serve, launchPhone, waitInPage } = require('./server');
 
 // Pattern 4 kills a runner left to itself, a few seconds after the run starts.
 const DIES = '?scene=juego&seed=1&pattern=4&sw=0&input=' + encodeURIComponent('5 key up down;6 key up up');
 
-async function waitFor(page, what, fn, timeout = 30000, arg = undefined) {
-  const start = Date.now();
-  for (;;) {
-    const value = await page.evaluate(fn, arg).catch(() => undefined);
-    if (value) return value;
-    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(100);
-  }
+function waitFor(page, what, fn, timeout = 30000, arg = undefined) {
+  return waitInPage(page, what, fn, timeout, arg);
 }
 
 const running = () => typeof varkunFrame === 'function' && Module.calledRun && varkunFrame() > 5;
