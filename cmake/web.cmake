@@ -112,16 +112,19 @@ target_link_options(
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES})
-# The page's own files beside the game, its icons drawn from the runner's sheet, and its service
-# worker stamped with the build's files, again whenever any of them changes.
+# The page's own files beside the game, its icons drawn from the runner's sheet, its service
+# worker stamped with the build's files and their hashes, and a compressed copy of each file
+# that compresses, again whenever any of them changes.
 add_custom_command(
   OUTPUT ${PAGE}/.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js ${CMAKE_SOURCE_DIR}/assets ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/precompress.js ${PAGE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PAGE}/.stamp
   DEPENDS varkun web_sounds ${PAGE_SOUNDS}/.encoded ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js
-          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
+          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/web/tools/precompress.js
+          ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
   COMMENT "Putting the page together"
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${PAGE}/.stamp)

@@ -27,6 +27,7 @@ constexpr const char* kSaveFolder = "/save/";
 constexpr const char* kSavePath = "/save/progress.db";
 
 EM_JS(void, announceEnd, (int code), { Module.varkunEnded(code); });
+EM_JS(void, freeBundle, (), { Module.varkunFreeBundle(); });
 
 struct Page {
     Options options;
@@ -47,6 +48,7 @@ void freeBundleOnceRead(Page& p) {
     p.bundleFreed = true;
     std::error_code ec;
     for (const auto& root : p.session->assets().roots()) std::filesystem::remove_all(root, ec);
+    freeBundle();
 }
 
 Page& page() {

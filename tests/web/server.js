@@ -13,14 +13,18 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
+  '.opus': 'audio/ogg',
 };
 
 function pageFolder() {
   return process.env.VARKUN_WEB_PAGE || path.join(__dirname, '..', '..', 'build-web', 'page');
 }
 
-// Resolves to { url, close() }.
+// As a real site serves it (and scripts/web --serve): the brotli or gzip copy when the browser
+// takes it, revalidated by its ETag. Resolves to { url, close(), sent() }: sent() is every byte
+// of every response so far, headers included.
 function serve(folder = pageFolder()) {
+  let sent = 0;
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
@@ -29,17 +33,43 @@ function serve(folder = pageFolder()) {
       res.end();
       return;
     }
-    res.writeHead(200, {
+    const accepts = req.headers['accept-encoding'] || '';
+    let body = file;
+    const headers = {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(res);
+      'Vary': 'Accept-Encoding',
+    };
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (new RegExp(`\\b${encoding}\\b`).test(accepts) && fs.existsSync(file + suffix)) {
+        body = file + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    const stat = fs.statSync(body);
+    headers.ETag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const count = (bytes) => { sent += bytes; };
+    if (req.headers['if-none-match'] === headers.ETag) {
+      res.writeHead(304, headers);
+      res.end();
+      count(200);
+      return;
+    }
+    headers['Content-Length'] = stat.size;
+    res.writeHead(200, headers);
+    count(200 + stat.size);
+    fs.createReadStream(body).pipe(res);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.closeAllConnections && server.closeAllConnections();
+          server.close(done);
+        }),
+        sent: () => sent,
       });
     });
   });
@@ -50,8 +80,10 @@ async function launchPhone(chromium, viewport = { width: 844, height: 390 }) {
   const browser = await chromium.launch({
     executablePath: process.env.VARKUN_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    // Root in a container has no sandbox; the GPU is SwiftShader's WebGL.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // Root in a container has no sandbox; the GPU is SwiftShader's WebGL. Sound waits for a tap,
+    // as on a phone.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=document-user-activation-required'],
   });
   const context = await browser.newContext({
     viewport,

@@ -3,6 +3,51 @@
 // that keeps it playable offline.
 'use strict';
 
+// The loading screen says how much is left of the game's code and data (sizes stamped in at
+// build time, web/tools/stamp-worker.js).
+var varkunLoading = (function () {
+  var SIZES = @SIZES@;
+  var got = { wasm: 0, data: 0 };
+  var status = document.getElementById('status');
+  var bar = document.getElementById('progress');
+  var total = SIZES['varkun.wasm'] + SIZES['varkun.data'];
+  function show() {
+    var left = Math.max(0, total - got.wasm - got.data);
+    bar.style.width = (100 * (1 - left / total)) + '%';
+    // Argentine Spanish writes a decimal comma.
+    status.textContent = left > 0 ? 'Cargando… faltan ' + (left / 1e6).toFixed(1).replace('.', ',') + ' MB'
+                                  : 'Cargando…';
+  }
+  return {
+    count: function (response, what) {
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (r) {
+            if (r.done) {
+              controller.close();
+              return;
+            }
+            got[what] = Math.min(SIZES['varkun.' + what], got[what] + r.value.byteLength);
+            show();
+            controller.enqueue(r.value);
+          });
+        },
+      });
+      return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+    },
+    dataShare: function (share) {
+      got.data = Math.round(share * SIZES['varkun.data']);
+      show();
+    },
+    done: function () {
+      document.getElementById('loading').classList.add('done');
+    },
+    show: show,
+  };
+})();
+varkunLoading.show();
+
 var Module = {
   canvas: document.getElementById('canvas'),
   print: function (text) { console.log(text); },
@@ -129,7 +174,9 @@ var Module = {
 
   var params = new URLSearchParams(location.search);
   if ('serviceWorker' in navigator && window.isSecureContext && params.get('sw') !== '0') {
-    window.addEventListener('load', function () {
+    // Once the game and its sounds are in, so the worker finds them in the browser's cache
+    // rather than downloading them beside the page.
+    varkunSound.loaded.then(function () {
       navigator.serviceWorker.register('sw.js').catch(function (e) {
         console.warn('varkun: no offline copy: ' + e);
       });

@@ -27,6 +27,8 @@ var varkunSound = (function () {
   var paused = false;
   var unlocked = false;  // a tap has come
   var stats = { decoded: 0, late: 0, missed: 0, bytes: 0, failed: 0 };
+  var settle;
+  var loaded = new Promise(function (resolve) { settle = resolve; });  // every clip fetched
 
   function makeContext() {
     if (context || !AudioContextClass) return;
@@ -137,8 +139,12 @@ var varkunSound = (function () {
     var order = names.map(function (n, i) { return i; });
     order.sort(function (a, b) { return lengths[a] - lengths[b]; });
     var next = 0;
+    var running = 0;
     function one() {
-      if (next >= order.length) return Promise.resolve();
+      if (next >= order.length) {
+        if (--running === 0) settle();
+        return Promise.resolve();
+      }
       var clip = order[next++];
       return fetch('sounds/' + names[clip] + '.opus').then(function (r) {
         if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
@@ -153,14 +159,17 @@ var varkunSound = (function () {
         console.warn('varkun: the sound ' + names[clip] + ' could not be loaded: ' + e);
       }).then(one);
     }
-    for (var i = 0; i < FETCHES_AT_ONCE; i++) one();
+    running = Math.min(FETCHES_AT_ONCE, order.length);
+    if (running === 0) settle();
+    for (var i = 0; i < running; i++) one();
   }
 
   return {
     get context() { return context; },
     stats: stats,
+    loaded: loaded,
     clips: function (clipNames, clipLengths) {
-      if (!context) return;
+      if (!context) return settle();
       names = clipNames;
       lengths = clipLengths;
       buffers = names.map(function () { return null; });

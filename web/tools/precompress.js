@@ -1,0 +1,32 @@
+#!/usr/bin/env node
+// Writes a brotli (NAME.br) and a gzip (NAME.gz) copy beside every file of the built page that
+// compresses, for the server to send in its place (scripts/web --serve, tests/web/server.js).
+// Sounds and pictures are compressed already.
+//   node precompress.js PAGE
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const page = process.argv[2];
+const COMPRESSES = /\.(html|js|css|wasm|data|webmanifest|json)$/;
+
+function walk(folder) {
+  return fs.readdirSync(folder, { withFileTypes: true }).flatMap((e) => {
+    const full = path.join(folder, e.name);
+    return e.isDirectory() ? walk(full) : [full];
+  });
+}
+
+let before = 0, after = 0;
+for (const file of walk(page).filter((f) => COMPRESSES.test(f))) {
+  const bytes = fs.readFileSync(file);
+  const br = zlib.brotliCompressSync(bytes, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  });
+  fs.writeFileSync(file + '.br', br);
+  fs.writeFileSync(file + '.gz', zlib.gzipSync(bytes, { level: 9 }));
+  before += bytes.length;
+  after += br.length;
+}
+console.log(`precompress: ${(before / 1e6).toFixed(2)} MB as ${(after / 1e6).toFixed(2)} MB brotli`);
