@@ -119,6 +119,7 @@ add_custom_command(
   OUTPUT ${PAGE}/.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js ${CMAKE_SOURCE_DIR}/assets ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/precompress.js ${PAGE} varkun.wasm varkun.data
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/precompress.js ${PAGE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PAGE}/.stamp

@@ -37,7 +37,6 @@ struct Page {
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowLoop> loop;
     SaveSync save{kSaveFolder};
-    bool started = false;
     bool bundleFreed = false;
 };
 
@@ -56,9 +55,10 @@ Page& page() {
     return p;
 }
 
-// Made in the first animation frame rather than in main: the renderer sets the main loop's
-// timing, which needs the loop to exist.
-bool start(Page& p) {
+// Made in the first animation frames rather than in main (the renderer sets the main loop's
+// timing, which needs the loop to exist), the window in one and the game in the next, so the
+// browser gets a turn between the two.
+bool openWindow(Page& p) {
     std::string error;
     vk::SdlPlatformOptions platformOptions;
     platformOptions.settingsFolder = kSaveFolder;  // the mute setting is kept with the progress
@@ -68,6 +68,10 @@ bool start(Page& p) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
+
+bool startGame(Page& p) {
     int code = 0;
     p.session = Session::create(p.options, &p.audio, code);
     if (!p.session) return false;
@@ -85,9 +89,12 @@ void end(Page& p, int code) {
 
 void tick() {
     Page& p = page();
-    if (!p.started) {
-        p.started = true;
-        if (!start(p)) end(p, 2);
+    if (!p.platform) {
+        if (!openWindow(p)) end(p, 2);
+        return;
+    }
+    if (!p.loop) {
+        if (!startGame(p)) end(p, 2);
         return;
     }
     const bool going = p.loop->tick();

@@ -76,7 +76,8 @@ function serve(folder = pageFolder()) {
 }
 
 // Debian's Chromium, headless, as a phone held sideways (touch, device pixels at 3 a CSS pixel).
-async function launchPhone(chromium, viewport = { width: 844, height: 390 }) {
+async function launchPhone(chromium, viewport = { width: 844, height: 390 },
+                           deviceScaleFactor = Number(process.env.VARKUN_PHONE_DPR || 3)) {
   const browser = await chromium.launch({
     executablePath: process.env.VARKUN_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -87,7 +88,7 @@ async function launchPhone(chromium, viewport = { width: 844, height: 390 }) {
   });
   const context = await browser.newContext({
     viewport,
-    deviceScaleFactor: Number(process.env.VARKUN_PHONE_DPR || 3),
+    deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
     userAgent:

@@ -6,17 +6,23 @@
 // The loading screen says how much is left of the game's code and data (sizes stamped in at
 // build time, web/tools/stamp-worker.js).
 var varkunLoading = (function () {
-  var SIZES = @SIZES@;
+  var SIZES = @SIZES@;  // file → [its bytes, the bytes sent for it]
   var got = { wasm: 0, data: 0 };
   var status = document.getElementById('status');
   var bar = document.getElementById('progress');
-  var total = SIZES['varkun.wasm'] + SIZES['varkun.data'];
+  var FILE = { wasm: 'varkun.wasm', data: 'varkun.data' };
   function show() {
-    var left = Math.max(0, total - got.wasm - got.data);
+    // What is still to come over the network, as the server sends it (compressed).
+    var left = 0, total = 0;
+    Object.keys(FILE).forEach(function (what) {
+      var size = SIZES[FILE[what]];
+      left += (1 - Math.min(1, got[what] / size[0])) * size[1];
+      total += size[1];
+    });
     bar.style.width = (100 * (1 - left / total)) + '%';
     // Argentine Spanish writes a decimal comma.
-    status.textContent = left > 0 ? 'Cargando… faltan ' + (left / 1e6).toFixed(1).replace('.', ',') + ' MB'
-                                  : 'Cargando…';
+    status.textContent = left >= 50000 ? 'Cargando… faltan ' + (left / 1e6).toFixed(1).replace('.', ',') + ' MB'
+                                       : 'Cargando…';
   }
   return {
     count: function (response, what) {
@@ -28,7 +34,7 @@ var varkunLoading = (function () {
               controller.close();
               return;
             }
-            got[what] = Math.min(SIZES['varkun.' + what], got[what] + r.value.byteLength);
+            got[what] += r.value.byteLength;
             show();
             controller.enqueue(r.value);
           });
@@ -37,7 +43,7 @@ var varkunLoading = (function () {
       return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
     },
     dataShare: function (share) {
-      got.data = Math.round(share * SIZES['varkun.data']);
+      got.data = share * SIZES['varkun.data'][0];
       show();
     },
     done: function () {

@@ -1,14 +1,14 @@
 #!/usr/bin/env node
 // Writes a brotli (NAME.br) and a gzip (NAME.gz) copy beside every file of the built page that
 // compresses, for the server to send in its place (scripts/web --serve, tests/web/server.js).
-// Sounds and pictures are compressed already.
-//   node precompress.js PAGE
+// Sounds and pictures are compressed already. Given names, only those files.
+//   node precompress.js PAGE [FILE...]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const page = process.argv[2];
+const [page, ...only] = process.argv.slice(2);
 const COMPRESSES = /\.(html|js|css|wasm|data|webmanifest|json)$/;
 
 function walk(folder) {
@@ -19,7 +19,8 @@ function walk(folder) {
 }
 
 let before = 0, after = 0;
-for (const file of walk(page).filter((f) => COMPRESSES.test(f))) {
+const files = only.length ? only.map((f) => path.join(page, f)) : walk(page).filter((f) => COMPRESSES.test(f));
+for (const file of files) {
   const bytes = fs.readFileSync(file);
   const br = zlib.brotliCompressSync(bytes, {
     params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },

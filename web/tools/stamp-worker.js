@@ -28,8 +28,11 @@ function pageFiles(folder = '') {
   }).sort();
 }
 
-const size = (f) => fs.statSync(path.join(page, f)).size;
-stamp('page.js', { '@SIZES@': JSON.stringify({ 'varkun.wasm': size('varkun.wasm'), 'varkun.data': size('varkun.data') }) });
+// Each as it is and as it is sent (its brotli copy, written by precompress.js before this).
+const size = (f) => (fs.existsSync(path.join(page, f)) ? fs.statSync(path.join(page, f)).size : 0);
+const sizes = {};
+for (const f of ['varkun.wasm', 'varkun.data']) sizes[f] = [size(f), size(f + '.br') || size(f)];
+stamp('page.js', { '@SIZES@': JSON.stringify(sizes) });
 
 const files = {};
 for (const f of pageFiles()) {
