@@ -28,6 +28,24 @@ function recorder() {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) varkunMeasure.paints.largest = e.startTime;
   }).observe({ type: 'largest-contentful-paint', buffered: true });
+  // Sound fed from the main thread (an older build's ScriptProcessorNode): its callbacks, and
+  // those that came more than two buffers after the one before.
+  const times = [];
+  let bufferMs = 0;
+  if (self.AudioContext && AudioContext.prototype.createScriptProcessor) {
+    const create = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (size, ...rest) {
+      const node = create.call(this, size, ...rest);
+      bufferMs = (node.bufferSize / this.sampleRate) * 1000;
+      node.addEventListener('audioprocess', () => times.push(performance.now()));
+      return node;
+    };
+  }
+  varkunMeasure.soundCallbacks = () => {
+    const recent = times.filter((t) => t > varkunMeasure.playStart);
+    const gaps = recent.slice(1).map((t, i) => t - recent[i]);
+    return { count: recent.length, gaps: gaps.filter((g) => g > 2 * bufferMs).length, worst: Math.max(0, ...gaps) };
+  };
   document.addEventListener('DOMContentLoaded', () => {
     const status = document.getElementById('status');
     if (!status) return;
@@ -154,8 +172,10 @@ function residentMB(pid) {
 async function tabMemory(browser) {
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  const sum = (type) => processInfo.filter((p) => p.type === type).reduce((t, p) => t + residentMB(p.id), 0);
-  return { renderer: sum('renderer'), gpu: sum('GPU') + sum('gpu') };
+  // The page's renderer is the busy one (others hold blank pages the harness opens).
+  const renderer = processInfo.filter((p) => p.type === 'renderer').sort((a, b) => b.cpuTime - a.cpuTime)[0];
+  const gpu = processInfo.filter((p) => /^gpu$/i.test(p.type)).reduce((t, p) => t + residentMB(p.id), 0);
+  return { renderer: renderer ? residentMB(renderer.id) : 0, gpu };
 }
 
 async function play(cpu) {
@@ -166,6 +186,7 @@ async function play(cpu) {
     await s.tap(0.45);
     await s.waitFor(`${AUDIO} && ${AUDIO}.state === 'running'`, 20000);
     const before = await s.evaluate(`${AUDIO}.playbackStats ? ${AUDIO}.playbackStats.toJSON() : null`);
+    await s.evaluate('varkunMeasure.playStart = performance.now()');
     const jumps = setInterval(() => s.tap(0.85), 700);
     const heap = [];
     for (let t = 0; t < PLAY_SECONDS; t += 5) {
@@ -175,6 +196,7 @@ async function play(cpu) {
     clearInterval(jumps);
     const after = await s.evaluate(`${AUDIO}.playbackStats ? ${AUDIO}.playbackStats.toJSON() : null`);
     const sound = await s.evaluate('self.varkunSound ? varkunSound.stats : null');
+    const callbacks = await s.evaluate('varkunMeasure.soundCallbacks()');
     const peak = heap.reduce((p, m) => (m.renderer + m.gpu > p.renderer + p.gpu ? m : p), heap[0]);
     const last = heap[heap.length - 1];
     console.log(`${PLAY_SECONDS} s of play, CPU ${cpu}x:`);
@@ -184,7 +206,9 @@ async function play(cpu) {
                   `over ${(after.totalDuration - before.totalDuration).toFixed(0)} s of output`);
     }
     if (sound) console.log(`  plays that waited for their clip ${sound.late}, effects left out ${sound.missed}`);
-    console.log(`  tab memory: renderer ${last.renderer.toFixed(0)} MB + GPU ${last.gpu.toFixed(0)} MB at the end, ` +
+    console.log(`  main-thread sound callbacks ${callbacks.count}, gaps over two buffers ${callbacks.gaps} ` +
+                `(worst ${callbacks.worst.toFixed(0)} ms)`);
+    console.log(`  tab memory: the page's renderer ${last.renderer.toFixed(0)} MB + GPU ${last.gpu.toFixed(0)} MB at the end, ` +
                 `peak ${(peak.renderer + peak.gpu).toFixed(0)} MB`);
   } finally {
     await s.close();
