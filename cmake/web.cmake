@@ -104,7 +104,7 @@ target_link_libraries(varkun PRIVATE varkun_app varkun_game varkun_sdl varkun_en
 set_target_properties(varkun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE} SUFFIX ".js")
 target_link_options(
   varkun PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js
   # SDL's audio calls these from its own JavaScript; Emscripten keeps only what is asked for.
   # (A file, since a '$' does not pass through CMake and make unharmed.)
