@@ -114,12 +114,17 @@ async function firstVisit(cpu) {
       sent = s.server.sent();
     }
     const m = await s.evaluate('varkunMeasure');
+    // A second visit, from the offline copy.
+    await s.page.reload({ waitUntil: 'commit' });
+    await s.waitFor(GAME_RUNS, 120000);
+    await new Promise((r) => setTimeout(r, 3000));
+    const revisit = s.server.sent() - sent;
     const long = m.longTasks.slice().sort((a, b) => b - a);
     console.log(`first visit, CPU ${cpu}x, 1.6 Mbps / 150 ms:`);
     console.log(`  first picture ${(m.paints['first-contentful-paint'] / 1000).toFixed(2)} s, ` +
                 `largest ${(m.paints.largest / 1000).toFixed(2)} s; the game's first frame ${(firstFrame / 1000).toFixed(1)} s; ` +
                 `everything in (sounds, offline copy) ${(allIn / 1000).toFixed(1)} s`);
-    console.log(`  sent ${(sent / 1e6).toFixed(2)} MB in all, service worker included`);
+    console.log(`  sent ${(sent / 1e6).toFixed(2)} MB in all, service worker included; ${(revisit / 1e3).toFixed(1)} kB on a second visit`);
     console.log(`  main-thread tasks over 50 ms: ${long.length}, over 200 ms: ${long.filter((d) => d > 200).length}, ` +
                 `longest ${long.length ? long[0].toFixed(0) : 0} ms (${long.slice(0, 5).map((d) => d.toFixed(0)).join(', ')})`);
     const said = m.statuses.filter((t, i) => i < 3 || i === m.statuses.length - 1);

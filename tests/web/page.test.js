@@ -193,6 +193,50 @@ describe('the page on a phone', () => {
   });
 });
 
+describe('a new build', () => {
+  it('is fetched file by file: only what changed, once', async () => {
+    const crypto = require('node:crypto');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varkun-page-'));
+    fs.cpSync(process.env.VARKUN_WEB_PAGE, dir, { recursive: true });
+    const s = await serve(dir);
+    const phone = await launchPhone(chromium);
+    try {
+      const p = await phone.context.newPage();
+      await p.goto(s.url);  // as a player comes
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      // The browser fetches the tab's icon on its own, as often as it likes.
+      const first = s.requests.filter((r) => r !== '/sw.js' && !r.startsWith('/icon-192'));
+      assert.deepEqual(first.filter((r, i) => first.indexOf(r) !== i), [], 'a file fetched twice on a first visit: ' + first.join(' '));
+
+      // The next build changes one file: its hash in the worker changes with it.
+      const worker = path.join(dir, 'sw.js');
+      const style = path.join(dir, 'style.css');
+      const hash = (f) => crypto.createHash('sha256').update(fs.readFileSync(f)).digest('hex').slice(0, 16);
+      const old = hash(style);
+      fs.appendFileSync(style, '\n/* next build */\n');
+      for (const f of ['style.css.br', 'style.css.gz']) fs.rmSync(path.join(dir, f), { force: true });
+      let text = fs.readFileSync(worker, 'utf8').split(old).join(hash(style));
+      text = text.replace(/var VERSION = '[^']*'/, "var VERSION = 'next'");
+      fs.writeFileSync(worker, text);
+      for (const f of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(dir, f), { force: true });
+      s.requests.length = 0;
+      // The new worker takes over the page once it has everything.
+      await p.evaluate(() => new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('controllerchange', resolve);
+        navigator.serviceWorker.getRegistration().then((r) => r.update());
+      }));
+      assert.deepEqual(s.requests.filter((r) => r !== '/sw.js'), ['/style.css']);
+      // And the page takes the new file from its offline copy.
+      await p.reload();
+      assert.match(await p.evaluate(() => fetch('style.css').then((r) => r.text())), /next build/);
+    } finally {
+      await phone.browser.close();
+      await s.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('the page held upright', () => {
   const cases = [
     { name: 'sideways shows the game', viewport: { width: 844, height: 390 }, hint: false },

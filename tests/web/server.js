@@ -21,10 +21,11 @@ function pageFolder() {
 }
 
 // As a real site serves it (and scripts/web --serve): the brotli or gzip copy when the browser
-// takes it, revalidated by its ETag. Resolves to { url, close(), sent() }: sent() is every byte
-// of every response so far, headers included.
+// takes it, revalidated by its ETag. Resolves to { url, close(), sent(), requests }: sent() is
+// every byte of every response so far, headers included; requests every path asked for.
 function serve(folder = pageFolder()) {
   let sent = 0;
+  const requests = [];  // every path asked for, in order
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
@@ -33,6 +34,7 @@ function serve(folder = pageFolder()) {
       res.end();
       return;
     }
+    requests.push(name);
     const accepts = req.headers['accept-encoding'] || '';
     let body = file;
     const headers = {
@@ -70,6 +72,7 @@ function serve(folder = pageFolder()) {
           server.close(done);
         }),
         sent: () => sent,
+        requests,
       });
     });
   });

@@ -134,11 +134,22 @@ var varkunSound = (function () {
     });
   }
 
+  var order = [];  // clips in the order they are fetched
+  var next = 0;  // the next to fetch
+  // A clip played before it was fetched goes first.
+  function hurry(clip) {
+    var at = order.indexOf(clip, next);
+    if (at > next) {
+      order.splice(at, 1);
+      order.splice(next, 0, clip);
+    }
+  }
+
   function fetchAll() {
-    // Effects before music, each kind shortest first: the most clips are ready soonest.
-    var order = names.map(function (n, i) { return i; });
+    // Shortest first (the effects, then the music): the most clips are ready soonest.
+    order = names.map(function (n, i) { return i; });
     order.sort(function (a, b) { return lengths[a] - lengths[b]; });
-    var next = 0;
+    next = 0;
     var running = 0;
     function one() {
       if (next >= order.length) {
@@ -184,8 +195,12 @@ var varkunSound = (function () {
         clearWaiting(source);
       }
       var w = { source: source, clip: clip, volume: volume, loop: loop, oneShot: oneShot, asked: now() };
-      if (buffers[clip]) begin(w);
-      else waiting[clip].push(w);
+      if (buffers[clip]) {
+        begin(w);
+      } else {
+        waiting[clip].push(w);
+        hurry(clip);
+      }
     },
     stop: function (source) {
       if (!context) return;

@@ -7,6 +7,12 @@ var VERSION = '@VERSION@';  // changes with any file, so the browser installs a 
 var FILES = @FILES@;  // path → content hash
 var CACHE = 'varkun-files';
 
+// The page is fetched at its folder's address, as a visitor asks for it (so the browser's cache
+// has it already).
+function addressOf(file) {
+  return file === 'index.html' ? './' : file;
+}
+
 function keyOf(file) {
   return new URL(file + '?v=' + FILES[file], self.registration.scope).href;
 }
@@ -21,7 +27,7 @@ function hex(buffer) {
 // server's.
 function fetchChecked(file) {
   function get(mode) {
-    return fetch(file, { cache: mode }).then(function (response) {
+    return fetch(addressOf(file), { cache: mode }).then(function (response) {
       if (!response.ok) throw new Error(file + ': ' + response.status);
       return response.clone().arrayBuffer().then(function (bytes) {
         return crypto.subtle.digest('SHA-256', bytes);
@@ -75,8 +81,8 @@ self.addEventListener('fetch', function (event) {
   var scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || url.pathname.indexOf(scope.pathname) !== 0) return;
   // The page's own address with parameters (?seed=…) is still the page.
-  var file = url.pathname.slice(scope.pathname.length) || './';
-  if (file.endsWith('/')) file = './';
+  var file = url.pathname.slice(scope.pathname.length);
+  if (file === '' || file.endsWith('/')) file = 'index.html';
   if (!FILES[file]) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(keyOf(file)).then(function (hit) {

@@ -38,6 +38,5 @@ const files = {};
 for (const f of pageFiles()) {
   files[f] = crypto.createHash('sha256').update(fs.readFileSync(path.join(page, f))).digest('hex').slice(0, 16);
 }
-files['./'] = files['index.html'];
 const version = crypto.createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, 16);
 stamp('sw.js', { '@VERSION@': version, '@FILES@': JSON.stringify(files) });
