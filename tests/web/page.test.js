@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 const { chromium } = require('playwright-core');
-const { serve, launchPhone } = require('./server');
+const { serve, launchPhone, waitInPage, evaluateInPage } = require('./server');
 
 // Seed 1 on the run scene: the runner meets its first deadly hazard within seconds.
 const RUN = '?scene=juego&seed=1&trace=1';
@@ -22,28 +22,13 @@ let context;
 let page;
 const problems = [];  // the page's console errors and uncaught exceptions
 
-let cdp;  // the page's DevTools session
-
-// Runs fn(arg) in the page as a script of its own would. (Playwright's evaluate runs it as if
-// from a tap, which would let the sound start before the player's first tap.)
-async function evaluate(fn, arg = undefined) {
-  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', {
-    expression: `(${fn})(${arg === undefined ? '' : JSON.stringify(arg)})`,
-    returnByValue: true,
-    awaitPromise: true,
-  });
-  if (exceptionDetails) throw new Error(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text);
-  return result.value;
+// Runs fn(arg) in the page as a script of its own would (see evaluateInPage).
+function evaluate(fn, arg = undefined) {
+  return evaluateInPage(page, fn, arg);
 }
 
-async function waitFor(what, fn, timeout = 20000, arg = undefined) {
-  const start = Date.now();
-  for (;;) {
-    const value = await evaluate(fn, arg).catch(() => undefined);
-    if (value) return value;
-    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(100);
-  }
+function waitFor(what, fn, timeout = 20000, arg = undefined) {
+  return waitInPage(page, what, fn, timeout, arg);
 }
 
 // The game is running once its frame count moves.
@@ -66,7 +51,6 @@ describe('the page on a phone', () => {
     server = await serve();
     ({ browser, context } = await launchPhone(chromium));
     page = await context.newPage();
-    cdp = await context.newCDPSession(page);
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push(`console: ${m.text()}`);
     });

@@ -100,4 +100,31 @@ async function launchPhone(chromium, viewport = { width: 844, height: 390 },
   return { browser, context };
 }
 
-module.exports = { serve, launchPhone, pageFolder };
+// Runs fn(arg) in the page as a script of its own would. (Playwright's evaluate runs it as if
+// from a tap, which would let the sound start before the player's first tap.)
+const sessions = new WeakMap();
+async function evaluateInPage(page, fn, arg = undefined) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(${arg === undefined ? '' : JSON.stringify(arg)})`,
+    returnByValue: true,
+    awaitPromise: true,
+  });
+  if (exceptionDetails) {
+    throw new Error(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text);
+  }
+  return result.value;
+}
+
+// Polls `fn` in the page (with `arg`) until it returns something true, and resolves to that.
+async function waitInPage(page, what, fn, timeout = 20000, arg = undefined) {
+  const start = Date.now();
+  for (;;) {
+    const value = await evaluateInPage(page, fn, arg).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+module.exports = { serve, launchPhone, pageFolder, waitInPage, evaluateInPage };
