@@ -20,7 +20,16 @@ function walk(folder) {
 
 let before = 0, after = 0;
 const files = only.length ? only.map((f) => path.join(page, f)) : walk(page).filter((f) => COMPRESSES.test(f));
+// Brotli's best takes seconds a megabyte: a copy newer than its file is kept.
+const fresh = (file) => ['.br', '.gz'].every((suffix) => {
+  try {
+    return fs.statSync(file + suffix).mtimeMs >= fs.statSync(file).mtimeMs;
+  } catch (e) {
+    return false;
+  }
+});
 for (const file of files) {
+  if (fresh(file)) continue;
   const bytes = fs.readFileSync(file);
   const br = zlib.brotliCompressSync(bytes, {
     params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
@@ -30,4 +39,4 @@ for (const file of files) {
   before += bytes.length;
   after += br.length;
 }
-console.log(`precompress: ${(before / 1e6).toFixed(2)} MB as ${(after / 1e6).toFixed(2)} MB brotli`);
+if (before > 0) console.log(`precompress: ${(before / 1e6).toFixed(2)} MB as ${(after / 1e6).toFixed(2)} MB brotli`);
