@@ -272,7 +272,10 @@ bool Session::runFrame() {
         }
     }
     if (bot_) applyBotInput();
+    const std::uint64_t scenes = game_->scenesBuilt();
     game_->frame(tracker_.next());
+    // The press that ended a scene does not act in the next one: it counts once let go.
+    if (game_->scenesBuilt() != scenes) tracker_.forgetHeld();
     watchForIdleTitle();
     if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
