@@ -54,6 +54,8 @@ constexpr std::array<KeyInfo, 34> kKeys = {{
     {kIden[5], false},
 }};
 
+constexpr std::array<KeyInfo, 2> kFirstMinute = {{{kControlesAprendidos, false}, {kHistoriaVista, false}}};
+
 }  // namespace
 
 std::string_view idenKey(int n) {
@@ -68,8 +70,14 @@ std::span<const KeyInfo> allKeys() {
     return kKeys;
 }
 
+std::span<const KeyInfo> firstMinuteKeys() {
+    return kFirstMinute;
+}
+
 bool isKnownKey(std::string_view key) {
-    return std::any_of(kKeys.begin(), kKeys.end(), [key](const KeyInfo& k) { return k.name == key; });
+    const auto named = [key](const KeyInfo& k) { return k.name == key; };
+    return std::any_of(kKeys.begin(), kKeys.end(), named) ||
+           std::any_of(kFirstMinute.begin(), kFirstMinute.end(), named);
 }
 
 std::int32_t addSaturating(vk::Store& store, std::string_view key, std::int64_t amount) {

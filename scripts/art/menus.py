@@ -321,10 +321,13 @@ def main():
     sw.frame("menuSky", sky(), "1 x 24, stretched over the whole view like the run's sky")
     sw.frame("menuCard", card(), "112 x 176, a skin's card; the figure stands on the niche's ledge")
     sw.frame("menuPanel", wide_panel(), "448 x 224, the statistics and credits panel")
-    sw.frame("menuButton", button(LACQUER), "80 x 24, a control; its label is a text over it")
+    # 32 pixels high: a label's accents and descenders stay inside the rim.
+    sw.frame("menuButton", button(LACQUER, h=32), "80 x 32, a control; its label is a text over it")
     sw.frame("menuButtonBack", button(LACQUER, w=112, arrow=True), "112 x 24, the way back, with its arrow")
-    sw.frame("menuButtonDanger", button(STONE, w=192), "192 x 24, the reset control, quieter than the rest")
-    sw.frame("menuButtonConfirm", button(EMBER, w=416), "416 x 24, the reset's confirmation, loud")
+    sw.frame("backButton", button(LACQUER, w=96, h=48, arrow=True),
+             "96 x 48, every screen's way back, in one place: a thumb's size on a phone")
+    sw.frame("menuButtonDanger", button(STONE, w=192, h=32), "192 x 32, the reset control, quieter than the rest")
+    sw.frame("menuButtonConfirm", button(EMBER, w=416, h=32), "416 x 32, the reset's confirmation, loud")
     sw.frame("padlock", padlock(), "24 x 28, over a skin that is still locked")
     sw.frame("menuSelected", selected_frame(), "120 x 184, round the card of the skin worn")
     sw.frame("menuWhite", white(), "a plain square, tinted for veils")
