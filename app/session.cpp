@@ -240,7 +240,26 @@ void Session::startDemo() {
     demo_ = std::make_unique<vk::Game>(services);
     demoBot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::RunOnly);
     demoInput_ = vk::InputTracker();
-    if (!demo_->start("juego")) endDemo();
+    if (!demo_->start("juego")) {
+        endDemo();
+        return;
+    }
+    // The demo says what it is, whatever scene it is in.
+    vk::Object& o = demo_->createObject("demo notice", {0.0f, 8.1f, 0.0f});
+    o.persistent = true;
+    o.text = std::make_unique<vk::Text>(o);
+    o.text->size = 0.875f;
+    o.text->color = {1.0f, 0.88f, 0.55f, 1.0f};
+    o.text->order = 1000;
+    o.text->setText("Demo: tocá o apretá una tecla para jugar");
+}
+
+void Session::enableOnScreenControls(PauseAndMute::Hooks hooks) {
+    if (!controls_) controls_ = std::make_unique<PauseAndMute>(*game_, std::move(hooks));
+}
+
+void Session::focusRegained() {
+    if (controls_ && !demo_) controls_->focusRegained();
 }
 
 void Session::endDemo() {
@@ -273,7 +292,10 @@ bool Session::runFrame() {
     }
     if (bot_) applyBotInput();
     const std::uint64_t scenes = game_->scenesBuilt();
-    game_->frame(tracker_.next());
+    vk::InputSnapshot input = tracker_.next();
+    // Paused, or counting in: the game holds this frame.
+    if (controls_ && !controls_->admit(input)) return true;
+    game_->frame(input);
     // The press that ended a scene does not act in the next one: it counts once let go.
     if (game_->scenesBuilt() != scenes) tracker_.forgetHeld();
     watchForIdleTitle();

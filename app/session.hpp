@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pause_and_mute.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/trace.hpp"
@@ -76,6 +77,12 @@ public:
     bool attractAllowed() const;
     void enableAttract() { attract_ = true; }
     bool demoRunning() const { return demo_ != nullptr; }
+
+    // A player's own window: the on-screen pause and sound controls (never in scripted sessions).
+    void enableOnScreenControls(PauseAndMute::Hooks hooks);
+    // The window has its focus back after losing it.
+    void focusRegained();
+    const PauseAndMute* onScreenControls() const { return controls_.get(); }
     vk::Assets& assets() { return *assets_; }
     vk::Trace& trace() { return trace_; }
     const Options& options() const { return options_; }
@@ -126,6 +133,7 @@ private:
     std::unique_ptr<bot::Bot> demoBot_;
     vk::InputTracker demoInput_;
     vk::ObjectId notice_ = 0;
+    std::unique_ptr<PauseAndMute> controls_;
     std::vector<std::string> failures_;
     bool dumpWritten_ = false, screenshotWritten_ = false;
     std::optional<int> exitCode_;  // set by finish()

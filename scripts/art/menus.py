@@ -222,7 +222,10 @@ def button(pal, w=80, h=24, arrow=False):
         g[y][w - 4] = pal[3]
     for x in range(3, w - 3):
         g[h - 4][x] = pal[3]
-    if arrow:
+    if arrow and h >= 40:
+        # a thumb-sized plate carries a bigger arrow, two pixels a step
+        big_arrow(g, 8, h // 2)
+    elif arrow:
         # a left arrow in gold at the plate's left end
         cy = h // 2
         for i in range(6):
@@ -239,6 +242,23 @@ def button(pal, w=80, h=24, arrow=False):
         for y in range(cy - 3, cy + 3):
             g[y][20] = OL
     return g
+
+
+def big_arrow(g, x0, cy):
+    """A left arrow 14 pixels long and 13 high, gold lit from above, outlined."""
+    shape = set()
+    for i in range(7):  # the head
+        for y in range(cy - i, cy + i + 1):
+            shape.add((x0 + i, y))
+    for y in range(cy - 2, cy + 3):  # the shaft
+        for x in range(x0 + 7, x0 + 14):
+            shape.add((x, y))
+    for (x, y) in shape:
+        g[y][x] = GOLD[0] if y < cy else GOLD[1] if y < cy + 3 else GOLD[2]
+    for (x, y) in shape:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            if (x + dx, y + dy) not in shape:
+                g[y + dy][x + dx] = OL
 
 
 def padlock():
