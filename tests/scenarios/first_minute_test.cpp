@@ -6,7 +6,12 @@
 #include <string>
 
 #include "app/pause_and_mute.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/data/assets.hpp"
+#include "engine/data/scene_spec.hpp"
 #include "engine/gfx/camera.hpp"
+#include "engine/gfx/font.hpp"
+#include "game/register.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/paths.hpp"
@@ -290,6 +295,89 @@ TEST(PauseAndMute, PauseHoldsTheRunTapCountsInMuteToggles) {
     EXPECT_EQ(run.game().frameNumber(), at + 1);
     step(1);
     EXPECT_EQ(run.game().frameNumber(), at + 2);
+}
+
+// Every control of every scene, as the scene files lay them out.
+struct SceneControl {
+    std::string scene, name;
+    vk::Vec3 position;
+    const vk::ObjectSpec* spec;
+};
+
+class SceneControls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameBehaviours(registry_);
+        std::vector<vk::AssetError> errors;
+        ASSERT_TRUE(assets_.load({testing_support::gameAssets()}, registry_, errors));
+        for (const std::string& scene : assets_.sceneNames())
+            for (const vk::ObjectSpec& o : assets_.scene(scene)->objects)
+                if (o.button) controls_.push_back({scene, o.name, o.position, &o});
+        ASSERT_FALSE(controls_.empty());
+    }
+    vk::BehaviourRegistry registry_;
+    vk::Assets assets_;
+    std::vector<SceneControl> controls_;
+};
+
+// A control's label stays inside its plate, accents and descenders too, with a pixel to spare.
+TEST_F(SceneControls, LabelsSitInsideTheirButtons) {
+    constexpr float kRim = 2.0f / 16.0f;
+    int labelled = 0;
+    for (const SceneControl& c : controls_) {
+        const vk::ObjectSpec& o = *c.spec;
+        if (!o.text || !o.image || (*o.text)["text"].get<std::string>().empty()) continue;
+        ++labelled;
+        vk::TextLayoutStyle style;
+        style.size = (*o.text)["size"].get<float>();
+        style.wrapWidth = o.text->value("wrap", 0.0f);
+        const auto lines = vk::breakLines((*o.text)["text"].get<std::string>(), style, assets_.atlas());
+        float width = 0.0f;
+        for (const auto& l : lines) width = std::max(width, l.width);
+        const float px = style.size / vk::FontMetrics::kCap;
+        const float capBlock = static_cast<float>((static_cast<int>(lines.size()) - 1) * vk::FontMetrics::kLine + vk::FontMetrics::kCap) * px;
+        const float top = capBlock / 2 + vk::FontMetrics::kAbove * px;
+        const float bottom = capBlock / 2 + vk::FontMetrics::kBelow * px;
+        float ox = 0.0f, oy = 0.0f;
+        if (o.text->contains("offset")) {
+            ox = (*o.text)["offset"][0].get<float>();
+            oy = (*o.text)["offset"][1].get<float>();
+        }
+        const float halfW = (*o.image)["size"][0].get<float>() / 2 - kRim;
+        const float halfH = (*o.image)["size"][1].get<float>() / 2 - kRim;
+        SCOPED_TRACE(c.scene + " / " + c.name);
+        EXPECT_LE(std::abs(ox) + width / 2, halfW) << "the label runs past the plate's sides";
+        EXPECT_LE(oy + top, halfH) << "the label's accents cut the plate's top";
+        EXPECT_LE(bottom - oy, halfH) << "the label's descenders cut the plate's bottom";
+    }
+    EXPECT_GT(labelled, 10);
+}
+
+// Every way back, the death overlay's included: one picture, one size, one place (where the
+// overlay brings its own), at least 44 CSS pixels high on an 844 x 390 phone.
+TEST_F(SceneControls, EveryWayBackLooksTheSameAndSitsInOnePlace) {
+    constexpr float kPhoneScale = 390.0f / 360.0f;  // CSS pixels per art pixel
+    int backs = 0;
+    for (const SceneControl& c : controls_) {
+        const vk::ObjectSpec& o = *c.spec;
+        const bool back = std::any_of(o.button->onPress.begin(), o.button->onPress.end(),
+                                      [](const vk::ButtonBinding& b) { return b.method == "GoBack"; });
+        if (!back) continue;
+        ++backs;
+        SCOPED_TRACE(c.scene + " / " + c.name);
+        ASSERT_TRUE(o.image);
+        EXPECT_EQ((*o.image)["picture"], "backButton");
+        EXPECT_EQ((*o.image)["size"], nlohmann::json::array({6, 3}));
+        EXPECT_EQ(o.button->size.x, 6.0f);
+        EXPECT_EQ(o.button->size.y, 3.0f);
+        EXPECT_GE(o.button->size.y * 16.0f * kPhoneScale, 44.0f);
+        // The run's way out waits off screen until the overlay moves it to (17, -9).
+        if (c.scene != "juego") {
+            EXPECT_EQ(c.position.x, 17.0f);
+            EXPECT_EQ(c.position.y, -9.0f);
+        }
+    }
+    EXPECT_EQ(backs, 6) << "five menu scenes and the run's overlay";
 }
 
 }  // namespace
