@@ -30,6 +30,18 @@ std::string defaultSavePath() {
     return (base / "varkun" / "progress.db").string();
 }
 
+// A line of the session's own over every scene of a game, kept across its scene loads.
+vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, const std::string& text) {
+    vk::Object& o = game.createObject(name, {0.0f, y, 0.0f});
+    o.persistent = true;
+    o.text = std::make_unique<vk::Text>(o);
+    o.text->size = size;
+    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
+    o.text->order = 1000;
+    o.text->setText(text);
+    return o;
+}
+
 }  // namespace
 
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
@@ -245,13 +257,7 @@ void Session::startDemo() {
         return;
     }
     // The demo says what it is, whatever scene it is in.
-    vk::Object& o = demo_->createObject("demo notice", {0.0f, 8.1f, 0.0f});
-    o.persistent = true;
-    o.text = std::make_unique<vk::Text>(o);
-    o.text->size = 0.875f;
-    o.text->color = {1.0f, 0.88f, 0.55f, 1.0f};
-    o.text->order = 1000;
-    o.text->setText("Demo: tocá o apretá una tecla para jugar");
+    screenLine(*demo_, "demo notice", 8.1f, 0.875f, "Demo: tocá o apretá una tecla para jugar");
 }
 
 void Session::enableOnScreenControls(PauseAndMute::Hooks hooks) {
@@ -322,14 +328,7 @@ bool Session::runFrame() {
 
 // A line across the top of the screen for the first seconds, whatever scene is showing.
 void Session::showNotice(const std::string& text) {
-    vk::Object& o = game_->createObject("progress notice", {0.0f, 6.0f, 0.0f});
-    o.persistent = true;
-    o.text = std::make_unique<vk::Text>(o);
-    o.text->size = 0.5f;
-    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
-    o.text->order = 1000;
-    o.text->setText(text);
-    notice_ = o.id();
+    notice_ = screenLine(*game_, "progress notice", 6.0f, 0.5f, text).id();
 }
 
 bool Session::writeDump(const std::string& path, std::string& error) const {
