@@ -3,7 +3,6 @@
 
   varkunTitle      the game's name in carved, ember-lit letters
   titleButton      the plaque behind each title menu label
-  goBackButton     the death overlay's way out, a smaller plaque lit like an ember
   titleButtonPressed  the same plaque pushed in, while its scene is on its way
   sombra           the overlay that comes down after a death: darkness closing in from the edges
   deathIcon1..10   the death icon: a skull in flames, ten pictures (laughing, eyes flaring)
@@ -405,7 +404,6 @@ def main():
     sw.directive("ppu 16\npivot 0.5 0.5\nrepeat off\n")
     sw.frame("varkunTitle", title(), "the game's name, 9 x 2.25 units")
     sw.frame("titleButton", plaque(160, 32), "a title menu plaque, 10 x 2 units")
-    sw.frame("goBackButton", plaque(88, 32, EMBER_STONE), "the way out, 5.5 x 2 units")
     sw.frame("titleButtonPressed", pressed(plaque(160, 32, PRESSED_STONE)), "a title plaque pushed in")
     sw.frame("sombra", sombra(), "the death overlay, the whole view")
     for i, args in enumerate(ICONS, start=1):

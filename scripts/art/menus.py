@@ -222,25 +222,9 @@ def button(pal, w=80, h=24, arrow=False):
         g[y][w - 4] = pal[3]
     for x in range(3, w - 3):
         g[h - 4][x] = pal[3]
-    if arrow and h >= 40:
-        # a thumb-sized plate carries a bigger arrow, two pixels a step
-        big_arrow(g, 8, h // 2)
-    elif arrow:
+    if arrow:
         # a left arrow in gold at the plate's left end
-        cy = h // 2
-        for i in range(6):
-            for y in range(cy - i, cy + i + 1):
-                g[y][8 + i] = GOLD[0] if y < cy else GOLD[1]
-        for y in range(cy - 2, cy + 2):
-            for x in range(14, 20):
-                g[y][x] = GOLD[0] if y < cy else GOLD[1]
-        for (x, y) in [(7, cy)] + [(8 + i, cy - i - 1) for i in range(6)] + [(8 + i, cy + i + 1) for i in range(6)]:
-            g[y][x] = OL
-        for x in range(14, 21):
-            g[cy - 3][x] = OL
-            g[cy + 2][x] = OL
-        for y in range(cy - 3, cy + 3):
-            g[y][20] = OL
+        big_arrow(g, 8, h // 2)
     return g
 
 
@@ -343,7 +327,6 @@ def main():
     sw.frame("menuPanel", wide_panel(), "448 x 224, the statistics and credits panel")
     # 32 pixels high: a label's accents and descenders stay inside the rim.
     sw.frame("menuButton", button(LACQUER, h=32), "80 x 32, a control; its label is a text over it")
-    sw.frame("menuButtonBack", button(LACQUER, w=112, arrow=True), "112 x 24, the way back, with its arrow")
     sw.frame("backButton", button(LACQUER, w=96, h=48, arrow=True),
              "96 x 48, every screen's way back, in one place: a thumb's size on a phone")
     sw.frame("menuButtonDanger", button(STONE, w=192, h=32), "192 x 32, the reset control, quieter than the rest")
