@@ -302,8 +302,9 @@ bool Session::runFrame() {
     // Paused, or counting in: the game holds this frame.
     if (controls_ && !controls_->admit(input)) return true;
     game_->frame(input);
-    // The press that ended a scene does not act in the next one: it counts once let go.
-    if (game_->scenesBuilt() != scenes) tracker_.forgetHeld();
+    // The press that ended a scene does not act in the next one: it counts once let go. (The
+    // first scene is built as frame 1 begins, so that frame's input is already its own.)
+    if (scenes > 0 && game_->scenesBuilt() != scenes) tracker_.forgetHeld();
     watchForIdleTitle();
     if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
