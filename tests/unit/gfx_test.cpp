@@ -1067,6 +1067,43 @@ TEST_F(FontTest, SheetHasEveryGlyphWeNeed) {
     }
 }
 
+// The ink columns of a one-line text, left to right: '#' where any row has ink.
+std::string inkColumns(std::string_view text, const vk::Atlas& atlas) {
+    vk::TextLayoutStyle style;
+    style.size = 7.0f;  // one world unit per font pixel
+    style.align = vk::TextAlign::Left;
+    style.color = {1, 1, 1, 1};
+    std::vector<vk::DrawQuad> quads;
+    vk::layoutText(text, style, {0, 0}, atlas, quads);
+    std::string cols;
+    for (const vk::DrawQuad& q : quads)
+        for (int x = 0; x < q.srcW; ++x) {
+            bool ink = false;
+            for (int y = 0; y < q.srcH; ++y) ink = ink || atlas.pixel(q.srcX + x, q.srcY + y) != 0;
+            const auto at = static_cast<std::size_t>(std::lround(q.x)) + static_cast<std::size_t>(x);
+            if (cols.size() <= at) cols.resize(at + 1, '.');
+            if (ink) cols[at] = '#';
+        }
+    return cols;
+}
+
+// Marks that a text may set side by side must not run together into another glyph.
+TEST_F(FontTest, NeighboursDoNotReadAsAnotherGlyph) {
+    ASSERT_TRUE(ok) << report;
+    struct Pair {
+        const char* twoMarks;
+        const char* oneGlyph;
+    };
+    for (const Pair& p : {Pair{"''", "\""}, Pair{"''Trelbix''", "\"Trelbix\""}}) {
+        EXPECT_NE(inkColumns(p.twoMarks, *atlas), inkColumns(p.oneGlyph, *atlas)) << p.twoMarks;
+    }
+    // Two apostrophes stand clearly apart: more blank columns between them than inside a quote.
+    const std::string two = inkColumns("''", *atlas);
+    const std::string quote = inkColumns("\"", *atlas);
+    const auto gap = [](const std::string& c) { return c.rfind('#') - c.find('#') - 1; };
+    EXPECT_GT(gap(two), gap(quote) + 1) << two << " vs " << quote;
+}
+
 TEST_F(FontTest, LayoutPlacesGlyphsByAlignmentAndLines) {
     ASSERT_TRUE(ok) << report;
     vk::TextLayoutStyle style;
