@@ -1,4 +1,5 @@
 #include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/master_limiter.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,6 +33,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     audio->deviceRate_ = rate;
     audio->deviceFormat_ = format;
     audio->deviceChannels_ = channels;
+    installMasterLimiter();
     audio->grow(kOneShotPool);
     return audio;
 }
