@@ -113,7 +113,7 @@ TEST_P(MasterLimiterLoud, NeverReachesFullScaleAndRecovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, MasterLimiterLoud,
-                         ::testing::Values(LoudCase{"JustOverTheCeiling", 1, 0.5}, LoudCase{"Saturated", 1, 3.0},
+                         ::testing::Values(LoudCase{"JustOverTheCeiling", 1, 0.6}, LoudCase{"Saturated", 1, 3.0},
                                            LoudCase{"StereoSaturated", 2, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
