@@ -259,9 +259,10 @@ def near_columns():
 # Scorched rock and the floor
 
 
-ROCK = ["#5a3a34", "#442a26", "#33201d", "#251517"]  # lit edge, face, shade, deep
+# Cool, dark rock: the tan and sun-burnt fighters who walk in front of it must stand out.
+ROCK = ["#48303e", "#34222e", "#261a24", "#1b121a"]  # lit edge, face, shade, deep
 ROCK_OUTLINE = "#0e0709"
-FLOOR = ["#6a4032", "#4a2c24", "#301c1a", "#221214"]  # crust, top, body, deep
+FLOOR = ["#5a3a3e", "#3e262c", "#2a1a1f", "#1d1216"]  # crust, top, body, deep
 LAVA = ["#ffb048", "#e06424", "#a8341a", "#6a1e14"]  # core to dull
 FLOOR_ROWS = 20  # the floor's top is 20 pixels above the layer's bottom edge: 1.25 units
 
