@@ -835,6 +835,65 @@ aaaa
     std::vector<std::unique_ptr<vk::Object>> objects;
 };
 
+// A tinted sprite whose sheet gives its frame a same-size "<frame>_rim" gets that rim drawn over
+// it untinted, in its own order, so the tint (skin 4's black) cannot swallow the edge.
+TEST(DrawRim, TintedSpritesKeepTheirRim) {
+    vk::Atlas atlas;
+    std::vector<vk::AssetError> errors;
+    ASSERT_TRUE(atlas.addSheet(R"(ppu 16
+color a #202020
+color r #e0c0a0
+frame Body
+aa
+aa
+
+frame Body_rim
+r.
+.r
+
+frame Odd
+aa
+aa
+
+frame Odd_rim
+r
+)",
+                               "rim.sheet", errors))
+        << describeAll(errors);
+    atlas.pack();
+    vk::Game game{vk::GameServices{}};
+    vk::Object o(game, 1);
+    o.sprite = std::make_unique<vk::Sprite>(o);
+    o.sprite->order = 7;
+    const vk::Object* list[] = {&o};
+    struct Case {
+        const char* picture;
+        vk::Color tint;
+        bool rim;
+    };
+    for (const Case& c : {Case{"Body", {0, 0, 0, 1}, true}, Case{"Body", {1, 1, 1, 1}, false},
+                          Case{"Body", {1, 0.5f, 1, 0.5f}, true}, Case{"Body", {1, 1, 1, 0.5f}, false},
+                          Case{"Odd", {0, 0, 0, 1}, false}, Case{"Photo", {0, 0, 0, 1}, false}}) {
+        SCOPED_TRACE(std::string(c.picture) + " tint r " + std::to_string(c.tint.r));
+        o.sprite->setPicture(c.picture);
+        o.sprite->setTint(c.tint);
+        vk::DrawList out;
+        vk::buildDrawList(std::span<const vk::Object* const>(list), atlas, out);
+        const vk::AtlasFrame* body = atlas.find(c.picture);
+        ASSERT_EQ(out.quads.size(), body ? (c.rim ? 2u : 1u) : 0u);
+        if (!body) continue;
+        EXPECT_EQ(out.quads[0].tint, c.tint);
+        if (!c.rim) continue;
+        const vk::AtlasFrame* rim = atlas.find(std::string(c.picture) + "_rim");
+        const vk::DrawQuad& r = out.quads[1];
+        EXPECT_EQ(r.srcX, rim->x);
+        EXPECT_EQ(r.srcY, rim->y);
+        EXPECT_EQ(r.tint, (vk::Color{1, 1, 1, c.tint.a}));
+        EXPECT_FLOAT_EQ(r.x, out.quads[0].x);
+        EXPECT_FLOAT_EQ(r.w, out.quads[0].w);
+    }
+}
+
 TEST_F(DrawScene, SpriteGeometryFollowsPpuPivotScaleOffsetAndFlip) {
     vk::Object& o = sprite("hero", 0, {3, -9, 0});
     o.sprite->scale = {2, 1};
