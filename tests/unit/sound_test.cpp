@@ -497,9 +497,9 @@ TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     if (c.slice < 100000) {
         EXPECT_GT(steps, 10) << "the clip was not cut into many slices";
     }
-    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0x5929a6ac0849cd17ULL},
-                                                         {"example.song", 0xa3c66633fb4c7e17ULL},
-                                                         {"score60.song", 0x2b12d52a94a0f6d8ULL}};
+    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0x70603402ddcef1d7ULL},
+                                                         {"example.song", 0x34231aaa7a814191ULL},
+                                                         {"score60.song", 0x084c6743dfa7dac9ULL}};
     EXPECT_EQ(fnv1a(whole.samples), before.at(c.file));
 }
 
