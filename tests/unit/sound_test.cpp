@@ -478,7 +478,7 @@ struct SliceCase {
 class SoundSlices : public ::testing::TestWithParam<SliceCase> {};
 
 // However it is cut into slices, a clip comes out byte for byte as a whole render does, and as the
-// synth rendered it before it could be sliced (these sums change only with kSynthVersion: 2 since
+// synth rendered it before it could be sliced (these sums change only with kSynthVersion: 3 since
 // clips render at kClipLevel and pulses carry no DC).
 TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     const SliceCase& c = GetParam();
@@ -497,9 +497,9 @@ TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     if (c.slice < 100000) {
         EXPECT_GT(steps, 10) << "the clip was not cut into many slices";
     }
-    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0x70603402ddcef1d7ULL},
-                                                         {"example.song", 0x34231aaa7a814191ULL},
-                                                         {"score60.song", 0x084c6743dfa7dac9ULL}};
+    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0x657d7b5531de9d19ULL},
+                                                         {"example.song", 0xe514247f94dac31bULL},
+                                                         {"score60.song", 0x0d55dd04eb427ca6ULL}};
     EXPECT_EQ(fnv1a(whole.samples), before.at(c.file));
 }
 

@@ -21,10 +21,10 @@ public:
 
     float gain() const { return gain_; }  // the limiter's own reduction, 1 when idle
 
-    // The game's mix: clips are rendered 8 dB down (the synth's kClipLevel) and given 6 dB back,
+    // The game's mix: clips are rendered 9 dB down (the synth's kClipLevel) and given 7 dB back,
     // so the loudest clip alone stays under the ceiling and only sums are limited; peaks are held
     // 1 dB under full scale, with 80 ms to recover.
-    static constexpr float kMakeup = 2.0f;
+    static constexpr float kMakeup = 2.3f;
     static constexpr float kCeiling = 0.891f;
     static constexpr float kReleaseSeconds = 0.08f;
 
