@@ -23,8 +23,8 @@ TEST(SkinRim, EveryFrameOfTheBlackSkinHasItsRim) {
     ASSERT_NE(set, nullptr);
     const vk::Atlas& atlas = assets.atlas();
     int frames = 0;
-    for (const char* state : {"OzzrekIdle", "OzzrekRun", "OzzrekSlide", "OzzrekJump1", "OzzrekJump2", "OzzrekDie",
-                              "OzzrekGrabbed"}) {
+    for (const char* state : {"OzzrekIdle", "OzzrekRun", "OzzrekSlide", "OzzrekJump1", "OzzrekJump2",
+                              "OzzrekDie", "OzzrekGrabbed"}) {
         const vk::AnimState* s = set->find(state);
         ASSERT_NE(s, nullptr) << state;
         for (const std::string& name : s->frames) {

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::int16_t> renderEffect(const std::string& text) {
     vk::ClipLibrary library;
     std::vector<vk::AssetError> errors;
-    EXPECT_TRUE(library.add("clip", text, "t.sfx", errors)) << (errors.empty() ? "" : errors.front().describe());
+    EXPECT_TRUE(library.add("clip", text, "t.sfx", errors))
+        << (errors.empty() ? "" : errors.front().describe());
     const vk::Pcm* pcm = library.pcm("clip");
     return pcm ? pcm->samples : std::vector<std::int16_t>{};
 }
@@ -40,8 +41,9 @@ class PulseWave : public ::testing::TestWithParam<DutyCase> {};
 TEST_P(PulseWave, CarriesNoDcOffset) {
     const DutyCase& c = GetParam();
     // 441 Hz: a whole number of periods in the second held.
-    const auto s = renderEffect("wave = square\nfreq = 441\nduty = " + std::to_string(c.duty) +
-                                "\nattack = 0\ndecay = 0\nsustain = 1\nhold = 1\nrelease = 0\nvolume = 0.4\n");
+    const auto s =
+        renderEffect("wave = square\nfreq = 441\nduty = " + std::to_string(c.duty) +
+                     "\nattack = 0\ndecay = 0\nsustain = 1\nhold = 1\nrelease = 0\nvolume = 0.4\n");
     ASSERT_EQ(s.size(), 44100u);
     EXPECT_NEAR(mean(s), 0.0, 0.002);
     const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
@@ -66,10 +68,12 @@ TEST(MasterLimiter, GivesAQuietMixItsLevelBack) {
     vk::MasterLimiter limiter = gameLimiter(1);
     std::vector<std::int16_t> s;
     for (int i = 0; i < 4410; ++i)
-        s.push_back(static_cast<std::int16_t>(std::lround(0.3 * vk::kClipLevel * 32767 * std::sin(i * 0.0628))));
+        s.push_back(
+            static_cast<std::int16_t>(std::lround(0.3 * vk::kClipLevel * 32767 * std::sin(i * 0.0628))));
     std::vector<std::int16_t> out = s;
     limiter.process(out.data(), out.size());
-    for (std::size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(out[i], s[i] * vk::MasterLimiter::kMakeup, 1.0) << i;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        EXPECT_NEAR(out[i], s[i] * vk::MasterLimiter::kMakeup, 1.0) << i;
     EXPECT_FLOAT_EQ(limiter.gain(), 1.0f);
 }
 
@@ -113,7 +117,8 @@ TEST_P(MasterLimiterLoud, NeverReachesFullScaleAndRecovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, MasterLimiterLoud,
-                         ::testing::Values(LoudCase{"JustOverTheCeiling", 1, 0.6}, LoudCase{"Saturated", 1, 3.0},
+                         ::testing::Values(LoudCase{"JustOverTheCeiling", 1, 0.6},
+                                           LoudCase{"Saturated", 1, 3.0},
                                            LoudCase{"StereoSaturated", 2, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

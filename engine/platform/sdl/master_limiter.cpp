@@ -14,7 +14,8 @@ MasterLimiter::MasterLimiter(int channels, int rate, float makeup, float ceiling
     : channels_(std::max(1, channels)),
       makeup_(makeup),
       ceiling_(ceiling),
-      release_(1.0f - std::exp(-1.0f / (std::max(1e-3f, releaseSeconds) * static_cast<float>(std::max(1, rate))))) {}
+      release_(1.0f -
+               std::exp(-1.0f / (std::max(1e-3f, releaseSeconds) * static_cast<float>(std::max(1, rate))))) {}
 
 template <class Sample>
 void MasterLimiter::run(Sample* samples, std::size_t count, float fullScale) {
@@ -68,8 +69,8 @@ void installMasterLimiter() {
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
     if (format != AUDIO_S16SYS && format != AUDIO_F32SYS) return;
     gFormat = format;
-    gLimiter = std::make_unique<MasterLimiter>(channels, rate, MasterLimiter::kMakeup, MasterLimiter::kCeiling,
-                                               MasterLimiter::kReleaseSeconds);
+    gLimiter = std::make_unique<MasterLimiter>(channels, rate, MasterLimiter::kMakeup,
+                                               MasterLimiter::kCeiling, MasterLimiter::kReleaseSeconds);
     Mix_SetPostMix(limitMix, nullptr);
 }
 

@@ -1,5 +1,4 @@
 #include "engine/platform/sdl/sdl_audio.hpp"
-#include "engine/platform/sdl/master_limiter.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/platform/sdl/master_limiter.hpp"
 
 namespace vk {
 
