@@ -3,22 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "engine/core/registry.hpp"
-#include "engine/data/assets.hpp"
-#include "game/register.hpp"
-#include "tests/support/paths.hpp"
+#include "tests/behaviours/run_world.hpp"
 
-namespace varkun {
+namespace varkun::testing {
 namespace {
 
 TEST(SkinRim, EveryFrameOfTheBlackSkinHasItsRim) {
-    vk::BehaviourRegistry registry;
-    registerGameBehaviours(registry);
-    vk::Assets assets;
-    std::vector<vk::AssetError> errors;
-    ASSERT_TRUE(assets.load(testing_support::gameAssets(), registry, errors)) << errors.front().describe();
+    RunWorld w("juego");
+    const vk::Assets& assets = w.assets;
     const vk::AnimSet* set = assets.animSet("varkun");
     ASSERT_NE(set, nullptr);
     const vk::Atlas& atlas = assets.atlas();
@@ -45,4 +38,4 @@ TEST(SkinRim, EveryFrameOfTheBlackSkinHasItsRim) {
 }
 
 }  // namespace
-}  // namespace varkun
+}  // namespace varkun::testing
