@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <type_traits>
 
 namespace vk {
@@ -48,8 +47,9 @@ void MasterLimiter::process(float* samples, std::size_t count) {
 
 namespace {
 
-// One device is open at a time; the hook is replaced with it.
-std::unique_ptr<MasterLimiter> gLimiter;
+// One device is open at a time; the hook is replaced with it. Never freed at exit, so that an audio
+// thread still running then cannot meet a destroyed limiter (it stays reachable, not a leak).
+MasterLimiter* gLimiter = nullptr;
 Uint16 gFormat = 0;
 
 void SDLCALL limitMix(void*, Uint8* stream, int bytes) {
@@ -69,8 +69,9 @@ void installMasterLimiter() {
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
     if (format != AUDIO_S16SYS && format != AUDIO_F32SYS) return;
     gFormat = format;
-    gLimiter = std::make_unique<MasterLimiter>(channels, rate, MasterLimiter::kMakeup,
-                                               MasterLimiter::kCeiling, MasterLimiter::kReleaseSeconds);
+    delete gLimiter;  // the hook was taken off above, under the audio lock
+    gLimiter = new MasterLimiter(channels, rate, MasterLimiter::kMakeup, MasterLimiter::kCeiling,
+                                 MasterLimiter::kReleaseSeconds);
     Mix_SetPostMix(limitMix, nullptr);
 }
 
