@@ -272,7 +272,7 @@ TEST_P(TitleButtonsOnScreen, ATapOnAnyPartOfAButtonPressesItAndNeverStartsTheRun
     const ScreenCase sc = GetParam();
     for (int n = 1; n <= 5; ++n) {
         // Its corners, just inside, and its middle.
-        for (const auto [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
+        for (const auto& [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
                                     std::pair{-0.49f, -0.49f}, std::pair{0.0f, 0.0f}}) {
             MenuScenes menus;
             RunWorld w("juego", 7, menus.roots());
