@@ -2,15 +2,16 @@
 // decoded by the browser and played by buffer sources on the browser's audio thread, so a slow
 // frame never starves it. The game (app/web/web_audio.cpp) says which clip plays on which source.
 //
-// Sources → master gain (headroom) → limiter → speakers. Clips are fetched shortest first (the
+// Sources → master gain (make-up) → limiter → speakers. Clips are fetched shortest first (the
 // effects, then the music); a play asked for before its clip is decoded starts once it is, music
 // where it would be by then, effects only while still on time.
 'use strict';
 
 var varkunSound = (function () {
   var AudioContextClass = self.AudioContext || self.webkitAudioContext;
-  // Several sources sounding together stay clear of the top; the limiter catches the rest.
-  var HEADROOM = 0.7;
+  // Clips are rendered 9 dB below full scale so that several together stay clear of the top; the
+  // master gives 7 dB of that back, as the desktop's limiter does, and the limiter catches peaks.
+  var HEADROOM = 2.2;
   // An effect that comes later than this after it was asked for is left out.
   var EFFECT_LATE_SECONDS = 0.15;
   var FETCHES_AT_ONCE = 4;
