@@ -99,7 +99,9 @@ void tick() {
     }
     const bool going = p.loop->tick();
     p.audio.setMuted(p.platform->muted());
-    p.audio.setPaused(p.platform->paused());
+    // The sound holds while the page is hidden and while the on-screen pause holds the run.
+    const PauseAndMute* controls = p.session->onScreenControls();
+    p.audio.setPaused(p.platform->paused() || (controls != nullptr && controls->holding()));
     p.save.afterTick();
     freeBundleOnceRead(p);
     if (!going) end(p, p.loop->exitCode());
