@@ -46,9 +46,10 @@ bool WindowLoop::tick() {
             paused_ = true;
             platform_.setAudioPaused(true);
         }
-        // Keep the last picture in an unfocused window, at a gentle pace.
-        if (!platform_.minimized()) present();
-        platform_.sleep(1.0 / 30.0);
+        // Nothing changes while paused: the last picture is drawn again only when the window
+        // system lost it, and the loop sleeps until something happens.
+        if (!platform_.minimized() && platform_.takeExposed()) present();
+        platform_.waitForEvents(kPausedWaitSeconds);
         return true;
     }
     if (paused_) {
@@ -58,7 +59,7 @@ bool WindowLoop::tick() {
     }
 
     int w = 0, h = 0;
-    platform_.outputSize(w, h);
+    platform_.viewSize(w, h);
     if (w > 0 && h > 0) {
         session_.input().setScreen(w, h);
         if (w != screenW_ || h != screenH_) {
@@ -83,6 +84,10 @@ bool WindowLoop::tick() {
     if (session_.finished()) return end();
 
     present();
+    if (releaseAtlas_ && platform_.atlasUploaded()) {
+        session_.assets().atlas().releasePixels();
+        releaseAtlas_ = false;
+    }
     renderSoundSlice();
     audio_.update();  // a clip that waited for its slices starts now
     if (audio_.held() > 0) ++waitingTicks_;
@@ -155,8 +160,9 @@ void WindowLoop::reportTiming() const {
     }
 }
 
-int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio) {
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio, bool releaseAtlas) {
     WindowLoop loop(session, platform, audio);
+    if (releaseAtlas) loop.releaseAtlasOnceUploaded();
     while (loop.tick()) {
     }
     return loop.exitCode();

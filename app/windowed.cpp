@@ -40,7 +40,9 @@ int playWindowed(const Options& options) {
     }
     audio.setTarget(&platform->audio());
     attachScreenshots(*session);
-    int exitCode = runWindowed(*session, *platform, audio);
+    // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
+    const bool releaseAtlas = options.screenshotFrame < 0;
+    int exitCode = runWindowed(*session, *platform, audio, releaseAtlas);
     audio.setTarget(nullptr);  // the device goes before the game does
     return exitCode;
 }

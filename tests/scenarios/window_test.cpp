@@ -376,6 +376,11 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     const vk::Vec2 button = vk::Camera::worldToScreen(vk::Vec2{10.0f, -4.0f}, windowW, windowH);
     const std::string bx = std::to_string(static_cast<int>(button.x)),
                       by = std::to_string(static_cast<int>(button.y));
+    // The game sees its own 640 x 360 picture, which the window shows at twice its size.
+    const vk::Vec2 inFrame = vk::Camera::worldToScreen(vk::Vec2{10.0f, -4.0f}, vk::sdl::kFrameWidth,
+                                                       vk::sdl::kFrameHeight);
+    const std::string fx = std::to_string(static_cast<int>(inFrame.x)),
+                      fy = std::to_string(static_cast<int>(inFrame.y));
 
     // Real clicks and keys through the X server when xdotool is there to make them; otherwise
     // the same click as a scripted touch.
@@ -384,7 +389,7 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     {
         std::ofstream input(dir / "input.txt");
         if (!xdotool)
-            input << "30 touch 7 began " << bx << " " << by << "\n35 touch 7 ended " << bx << " " << by
+            input << "30 touch 7 began " << fx << " " << fy << "\n35 touch 7 ended " << fx << " " << fy
                   << "\n";
     }
     const fs::path trace = dir / "trace.jsonl", shot = dir / "shot.png", record = dir / "record.txt";
@@ -450,12 +455,12 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
         const std::string recorded = readFile(record);
         const std::optional<vk::Vec2> began = touchAt(recorded, "touch 1000 began");
         ASSERT_TRUE(began.has_value()) << recorded;
-        EXPECT_NEAR(began->x, button.x, 1.0f);
-        EXPECT_NEAR(began->y, button.y, 1.0f);
+        EXPECT_NEAR(began->x, inFrame.x, 1.0f);
+        EXPECT_NEAR(began->y, inFrame.y, 1.0f);
         EXPECT_EQ(countLines(recorded, "touch 1000 ended"), 1) << recorded;
         EXPECT_EQ(countLines(recorded, "key down down"), 1) << recorded;
         EXPECT_EQ(countLines(recorded, "key down up"), 1) << recorded;
-        EXPECT_EQ(countLines(recorded, "screen 1280 720"), 1) << recorded;
+        EXPECT_EQ(countLines(recorded, "screen 640 360"), 1) << recorded;
     }
     fs::remove_all(dir);
 }

@@ -128,6 +128,7 @@ struct SdlPlatform::Impl {
     std::string rendererName;
     sdl::AtlasTexture atlas;
     bool atlasErrorShown = false;
+    sdl::FrameTarget frame;
 
     std::unique_ptr<SdlAudio> mixer;
     SilentAudio silent;
@@ -156,6 +157,7 @@ struct SdlPlatform::Impl {
 
     bool minimized = false;
     bool focused = true;
+    bool exposed = false;
     bool fullscreen = false;
 
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
@@ -178,6 +180,7 @@ struct SdlPlatform::Impl {
         controllers.clear();
         mixer.reset();
         atlas.release();
+        frame.release();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -265,20 +268,33 @@ struct SdlPlatform::Impl {
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
     }
 
-    // Mouse coordinates come in window points; touches use drawable pixels.
-    void mousePixels(int mx, int my, float& x, float& y) const {
+    // Drawn into the frame's own texture (so input comes in frame pixels), or straight out.
+    bool framed() { return frame.get(renderer) != nullptr; }
+
+    // Drawable pixels to the pixels of the picture the game sees.
+    void toView(float px, float py, int pw, int ph, float& x, float& y) {
+        if (framed()) {
+            sdl::outputToFrame(px, py, pw, ph, x, y);
+        } else {
+            x = px;
+            y = py;
+        }
+    }
+
+    // Mouse coordinates come in window points; touches in fractions of the window.
+    void mousePixels(int mx, int my, float& x, float& y) {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         pixelSize(pw, ph);
-        x = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
-        y = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+        const float px = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
+        const float py = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+        toView(px, py, pw, ph, x, y);
     }
 
-    void fingerPixels(const SDL_TouchFingerEvent& e, float& x, float& y) const {
+    void fingerPixels(const SDL_TouchFingerEvent& e, float& x, float& y) {
         int pw = 0, ph = 0;
         pixelSize(pw, ph);
-        x = e.x * static_cast<float>(pw);
-        y = e.y * static_cast<float>(ph);
+        toView(e.x * static_cast<float>(pw), e.y * static_cast<float>(ph), pw, ph, x, y);
     }
 
     void applyMute() {
@@ -410,6 +426,10 @@ bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(con
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         p.focused = true;
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        p.exposed = true;
+                        break;
                     default:
                         break;
                 }
@@ -538,6 +558,15 @@ void SdlPlatform::outputSize(int& w, int& h) const {
     impl_->pixelSize(w, h);
 }
 
+void SdlPlatform::viewSize(int& w, int& h) const {
+    if (impl_->framed()) {
+        w = sdl::kFrameWidth;
+        h = sdl::kFrameHeight;
+    } else {
+        impl_->pixelSize(w, h);
+    }
+}
+
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
     std::string error;
@@ -547,7 +576,7 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     }
     int w = 0, h = 0;
     p.pixelSize(w, h);
-    sdl::drawList(p.renderer, p.atlas.texture(), list, w, h);
+    sdl::drawFrame(p.renderer, p.frame, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
     // The rest of the atlas follows a few bands a frame (a millisecond or two).
     p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
@@ -559,6 +588,10 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
         if (++p.presentCount == 30) p.presentWaits = p.presentIntervals / 30.0 > 0.0025;
     }
     p.lastPresent = t;
+}
+
+bool SdlPlatform::atlasUploaded() const {
+    return impl_->atlas.complete();
 }
 
 bool SdlPlatform::presentWaits() const {
@@ -573,6 +606,21 @@ void SdlPlatform::sleep(double seconds) {
     if (seconds <= 0.0) return;
     SDL_Delay(static_cast<Uint32>(std::max(1.0, seconds * 1000.0)));
 #endif
+}
+
+void SdlPlatform::waitForEvents(double seconds) {
+#if defined(__EMSCRIPTEN__)
+    (void)seconds;  // the browser calls the loop when it has something to show
+#else
+    if (seconds <= 0.0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, seconds * 1000.0)));
+#endif
+}
+
+bool SdlPlatform::takeExposed() {
+    const bool was = impl_->exposed;
+    impl_->exposed = false;
+    return was;
 }
 
 double SdlPlatform::now() const {

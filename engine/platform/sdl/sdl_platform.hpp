@@ -65,13 +65,23 @@ public:
 
     // The drawable size in pixels (larger than the window's on high-DPI screens).
     void outputSize(int& w, int& h) const;
+    // The size of the picture the game draws, which touches and clicks are given in: the frame's
+    // own 640 x 360, scaled to the window by whole pixels (or the drawable size where the
+    // renderer cannot draw into a texture).
+    void viewSize(int& w, int& h) const;
     // Draws the list and presents it (waits for the display refresh when vsync is on).
     void present(const DrawList& list, const Atlas& atlas);
     void draw(const DrawList& list, const Atlas& atlas) override { present(list, atlas); }
+    // The whole atlas is in the window's texture, so the game's own copy can go.
+    bool atlasUploaded() const;
     // False when presenting does not wait for the display, so the loop must sleep itself.
     bool presentWaits() const;
-    // Sleeps about `seconds` (for loops without vsync and while paused).
+    // Sleeps about `seconds` (for loops without vsync).
     void sleep(double seconds);
+    // Sleeps until an event arrives or `seconds` pass (while paused: no frames, no redraws).
+    void waitForEvents(double seconds);
+    // True once after the window system asked for the picture again (uncovered, resized).
+    bool takeExposed();
     // Seconds on a monotonic clock.
     double now() const;
     // Seconds from the start of the process to now.
