@@ -91,6 +91,7 @@ bool WindowLoop::tick() {
     renderSoundSlice();
     audio_.update();  // a clip that waited for its slices starts now
     if (audio_.held() > 0) ++waitingTicks_;
+    if (ticks_ % kReleaseMusicEveryTicks == 0) releaseIdleMusic();
     const double end = platform_.now();
     ++ticks_;
     if (firstTick_ < 0.0) firstTick_ = start;
@@ -111,6 +112,13 @@ void WindowLoop::present() {
         platform_.openAudio();
         pacer_.reset();
     }
+}
+
+// Music played once is not kept for the rest of the session.
+void WindowLoop::releaseIdleMusic() {
+    const auto released = session_.assets().clips().releaseIdle(
+        [this](const vk::Pcm& clip) { return audio_.holds(clip) || platform_.playsClip(clip); });
+    for (const vk::Pcm* clip : released) platform_.forgetClip(*clip);
 }
 
 // One slice of a long clip after the picture is up. A clip played before its slices are done is

@@ -35,6 +35,8 @@ private:
     void present();
     void reportTiming() const;
     void renderSoundSlice();
+    void releaseIdleMusic();
+    static constexpr std::int64_t kReleaseMusicEveryTicks = 60;
 
     Session& session_;
     vk::SdlPlatform& platform_;

@@ -97,6 +97,9 @@ public:
         if (target) return target->stopAll();
         held_.clear();
     }
+    bool holds(const Pcm& clip) const {
+        return std::any_of(held_.begin(), held_.end(), [&clip](const Held& h) { return h.clip == &clip; });
+    }
     void release(AudioSink& sink) {
         target = &sink;
         for (const Held& h : held_) {
@@ -391,6 +394,14 @@ void SdlPlatform::openAudio() {
 
 bool SdlPlatform::hasAudioDevice() const {
     return impl_->mixer != nullptr;
+}
+
+bool SdlPlatform::playsClip(const Pcm& clip) const {
+    return impl_->deferred.holds(clip) || (impl_->mixer && impl_->mixer->plays(clip));
+}
+
+void SdlPlatform::forgetClip(const Pcm& clip) {
+    if (impl_->mixer) impl_->mixer->forget(clip);
 }
 
 bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(const InputAction&)>& record) {

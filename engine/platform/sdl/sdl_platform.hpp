@@ -52,6 +52,10 @@ public:
     // first picture is up. Without a device the game stays silent.
     void openAudio();
     bool hasAudioDevice() const;
+    // Whether the device (or what waits for it to open) still plays or holds this clip.
+    bool playsClip(const Pcm& clip) const;
+    // Lets go of what the device made of a clip nothing plays any more.
+    void forgetClip(const Pcm& clip);
 
     // Handles every pending event: feeds the tracker, reports each input action fed to it through
     // `record`, and handles the window's own keys (fullscreen, mute). False once the window closed.
