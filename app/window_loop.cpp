@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/session.hpp"
 #include "engine/data/assets.hpp"
@@ -87,6 +90,10 @@ bool WindowLoop::tick() {
     if (releaseAtlas_ && platform_.atlasUploaded()) {
         session_.assets().atlas().releasePixels();
         releaseAtlas_ = false;
+#if defined(__GLIBC__)
+        // A block that large may sit inside the heap, where freeing it keeps the pages.
+        malloc_trim(0);
+#endif
     }
     renderSoundSlice();
     audio_.update();  // a clip that waited for its slices starts now

@@ -1,6 +1,7 @@
 #include "app/windowed.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -32,12 +33,17 @@ int playWindowed(const Options& options) {
     constexpr double kAheadUpToSeconds = 8.0;
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
     session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
+    const double loaded = vk::SdlPlatform::secondsSinceProcessStart();
     std::string error;
     auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;
     }
+    const char* timing = std::getenv("VARKUN_TIMING");
+    if (timing != nullptr && std::string(timing) == "1")
+        std::fprintf(stderr, "varkun timing: game loaded at %.1f ms, window and renderer up at %.1f ms\n",
+                     loaded * 1000.0, platform->sinceProcessStart() * 1000.0);
     audio.setTarget(&platform->audio());
     attachScreenshots(*session);
     // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.

@@ -457,7 +457,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
 // Packing
 
 void Atlas::releasePixels() {
-    pixels_ = {};
+    // Swapped out, not assigned: `= {}` would keep the capacity, and so the memory.
+    std::vector<std::uint32_t>().swap(pixels_);
     pixelsReleased_ = true;
 }
 
@@ -498,8 +499,8 @@ bool Atlas::pack() {
             std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.w, p.w,
                         pixels_.begin() + static_cast<std::ptrdiff_t>(f.y + row) * width_ + f.x);
         }
-        // Held once, in the texture, not twice.
-        p.rgba = {};
+        // Held once, in the texture, not twice (swapped out: `= {}` would keep the memory).
+        std::vector<std::uint32_t>().swap(p.rgba);
         p.packed = true;
     }
     ++version_;

@@ -238,7 +238,7 @@ std::vector<const Pcm*> ClipLibrary::releaseIdle(const std::function<bool(const 
     for (auto& [name, entry] : clips_) {
         Entry& e = *entry;
         if (!e.onDemand || !e.rendered || e.pcm.samples.empty() || inUse(e.pcm)) continue;
-        e.pcm.samples = {};
+        std::vector<std::int16_t>().swap(e.pcm.samples);  // `= {}` would keep the memory
         e.rendered = false;
         e.cacheTried = false;
         released.push_back(&e.pcm);

@@ -17,7 +17,7 @@ namespace vk {
 
 namespace {
 
-constexpr int kAtlasBandsPerFrame = 2;
+constexpr int kAtlasBandsPerFrame = 8;
 
 // Taken during static initialisation, before main, so startup times include argument parsing
 // and asset loading.
@@ -589,7 +589,8 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     p.pixelSize(w, h);
     sdl::drawFrame(p.renderer, p.frame, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
-    // The rest of the atlas follows a few bands a frame (a millisecond or two).
+    // The rest of the atlas follows eight bands a frame (a few milliseconds), so that the game's
+    // own copy can go within the first frames.
     p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
 
     // No display refreshes 400 times a second: presents that close together do not wait.
@@ -640,6 +641,10 @@ double SdlPlatform::now() const {
 }
 
 double SdlPlatform::sinceProcessStart() const {
+    return secondsSinceProcessStart();
+}
+
+double SdlPlatform::secondsSinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
 }
 

@@ -90,6 +90,7 @@ public:
     double now() const;
     // Seconds from the start of the process to now.
     double sinceProcessStart() const;
+    static double secondsSinceProcessStart();
 
     bool muted() const;
     void setMuted(bool muted);
