@@ -62,7 +62,7 @@ bool WindowLoop::tick() {
     }
 
     int w = 0, h = 0;
-    platform_.viewSize(w, h);
+    platform_.outputSize(w, h);
     if (w > 0 && h > 0) {
         session_.input().setScreen(w, h);
         if (w != screenW_ || h != screenH_) {

@@ -249,6 +249,18 @@ TEST_P(SdlFramePlacement, ScalesByWholePixelsWhereTheScreenAllows) {
     EXPECT_FLOAT_EQ(fy, 360.0f);
     vk::sdl::outputToFrame(static_cast<float>(r.x) - 10.0f, 0.0f, c.outW, c.outH, fx, fy);
     EXPECT_LT(fx, 0.0f) << "the bars lie outside the picture";
+    // A click on an art pixel reaches the game at that pixel's world point.
+    for (const auto [px, py] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
+        const float ox = static_cast<float>(r.x) + (static_cast<float>(px) + 0.5f) * static_cast<float>(r.w) / 640.0f;
+        const float oy = static_cast<float>(r.y) + (static_cast<float>(py) + 0.5f) * static_cast<float>(r.h) / 360.0f;
+        float gx = 0, gy = 0;
+        vk::sdl::outputToLetterbox(ox, oy, c.outW, c.outH, gx, gy);
+        const vk::Vec2 got = vk::Camera::screenToWorld(gx, gy, c.outW, c.outH);
+        const vk::Vec2 want =
+            vk::Camera::screenToWorld(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f, 640, 360);
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << px << "," << py;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << px << "," << py;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -469,11 +481,6 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     const vk::Vec2 button = vk::Camera::worldToScreen(vk::Vec2{10.0f, -4.0f}, windowW, windowH);
     const std::string bx = std::to_string(static_cast<int>(button.x)),
                       by = std::to_string(static_cast<int>(button.y));
-    // The game sees its own 640 x 360 picture, which the window shows at twice its size.
-    const vk::Vec2 inFrame = vk::Camera::worldToScreen(vk::Vec2{10.0f, -4.0f}, vk::sdl::kFrameWidth,
-                                                       vk::sdl::kFrameHeight);
-    const std::string fx = std::to_string(static_cast<int>(inFrame.x)),
-                      fy = std::to_string(static_cast<int>(inFrame.y));
 
     // Real clicks and keys through the X server when xdotool is there to make them; otherwise
     // the same click as a scripted touch.
@@ -482,7 +489,7 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     {
         std::ofstream input(dir / "input.txt");
         if (!xdotool)
-            input << "30 touch 7 began " << fx << " " << fy << "\n35 touch 7 ended " << fx << " " << fy
+            input << "30 touch 7 began " << bx << " " << by << "\n35 touch 7 ended " << bx << " " << by
                   << "\n";
     }
     const fs::path trace = dir / "trace.jsonl", shot = dir / "shot.png", record = dir / "record.txt";
@@ -548,12 +555,12 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
         const std::string recorded = readFile(record);
         const std::optional<vk::Vec2> began = touchAt(recorded, "touch 1000 began");
         ASSERT_TRUE(began.has_value()) << recorded;
-        EXPECT_NEAR(began->x, inFrame.x, 1.0f);
-        EXPECT_NEAR(began->y, inFrame.y, 1.0f);
+        EXPECT_NEAR(began->x, button.x, 1.0f);
+        EXPECT_NEAR(began->y, button.y, 1.0f);
         EXPECT_EQ(countLines(recorded, "touch 1000 ended"), 1) << recorded;
         EXPECT_EQ(countLines(recorded, "key down down"), 1) << recorded;
         EXPECT_EQ(countLines(recorded, "key down up"), 1) << recorded;
-        EXPECT_EQ(countLines(recorded, "screen 640 360"), 1) << recorded;
+        EXPECT_EQ(countLines(recorded, "screen 1280 720"), 1) << recorded;
     }
     fs::remove_all(dir);
 }

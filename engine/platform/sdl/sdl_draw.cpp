@@ -260,6 +260,14 @@ void outputToFrame(float px, float py, int outputW, int outputH, float& fx, floa
     fy = r.h > 0 ? (py - static_cast<float>(r.y)) * kFrameHeight / static_cast<float>(r.h) : 0.0f;
 }
 
+void outputToLetterbox(float px, float py, int outputW, int outputH, float& x, float& y) {
+    float fx = 0, fy = 0;
+    outputToFrame(px, py, outputW, outputH, fx, fy);
+    const Viewport v = Camera::letterbox(outputW, outputH);
+    x = v.x + fx * v.w / static_cast<float>(kFrameWidth);
+    y = v.y + fy * v.h / static_cast<float>(kFrameHeight);
+}
+
 FrameTarget::~FrameTarget() {
     release();
 }

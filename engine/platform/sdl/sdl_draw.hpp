@@ -57,6 +57,9 @@ constexpr int kFrameHeight = 360;
 SDL_Rect framePlacement(int outputW, int outputH);
 // An output pixel position in frame pixels (outside 0..640 x 0..360 over the bars).
 void outputToFrame(float px, float py, int outputW, int outputH, float& fx, float& fy);
+// An output pixel position where the game's letterbox of the whole output (Camera) puts the same
+// point of the picture: what input positions are given in.
+void outputToLetterbox(float px, float py, int outputW, int outputH, float& x, float& y);
 
 // A render target of the frame's size for one renderer.
 class FrameTarget {

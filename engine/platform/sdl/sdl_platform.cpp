@@ -271,17 +271,15 @@ struct SdlPlatform::Impl {
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
     }
 
-    // Drawn into the frame's own texture (so input comes in frame pixels), or straight out.
-    bool framed() { return frame.get(renderer) != nullptr; }
-
-    // Drawable pixels to the pixels of the picture the game sees.
+    // The game reads positions as drawable pixels through the 16:9 letterbox of the whole output.
+    // Where the picture is scaled by whole pixels its place differs from that letterbox, so a
+    // position goes through the picture's own placement first: the same world point either way,
+    // and the same numbers as before wherever the two coincide (1280 x 720, 1920 x 1080).
     void toView(float px, float py, int pw, int ph, float& x, float& y) {
-        if (framed()) {
-            sdl::outputToFrame(px, py, pw, ph, x, y);
-        } else {
-            x = px;
-            y = py;
-        }
+        x = px;
+        y = py;
+        if (frame.get(renderer) == nullptr) return;  // drawn straight to the output
+        sdl::outputToLetterbox(px, py, pw, ph, x, y);
     }
 
     // Mouse coordinates come in window points; touches in fractions of the window.
@@ -569,14 +567,6 @@ void SdlPlatform::outputSize(int& w, int& h) const {
     impl_->pixelSize(w, h);
 }
 
-void SdlPlatform::viewSize(int& w, int& h) const {
-    if (impl_->framed()) {
-        w = sdl::kFrameWidth;
-        h = sdl::kFrameHeight;
-    } else {
-        impl_->pixelSize(w, h);
-    }
-}
 
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;

@@ -69,10 +69,6 @@ public:
 
     // The drawable size in pixels (larger than the window's on high-DPI screens).
     void outputSize(int& w, int& h) const;
-    // The size of the picture the game draws, which touches and clicks are given in: the frame's
-    // own 640 x 360, scaled to the window by whole pixels (or the drawable size where the
-    // renderer cannot draw into a texture).
-    void viewSize(int& w, int& h) const;
     // Draws the list and presents it (waits for the display refresh when vsync is on).
     void present(const DrawList& list, const Atlas& atlas);
     void draw(const DrawList& list, const Atlas& atlas) override { present(list, atlas); }
