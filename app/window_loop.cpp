@@ -90,10 +90,7 @@ bool WindowLoop::tick() {
     if (releaseAtlas_ && platform_.atlasUploaded()) {
         session_.assets().atlas().releasePixels();
         releaseAtlas_ = false;
-#if defined(__GLIBC__)
-        // A block that large may sit inside the heap, where freeing it keeps the pages.
-        malloc_trim(0);
-#endif
+        returnFreedMemory();
     }
     renderSoundSlice();
     audio_.update();  // a clip that waited for its slices starts now
@@ -126,6 +123,14 @@ void WindowLoop::releaseIdleMusic() {
     const auto released = session_.assets().clips().releaseIdle(
         [this](const vk::Pcm& clip) { return audio_.holds(clip) || platform_.playsClip(clip); });
     for (const vk::Pcm* clip : released) platform_.forgetClip(*clip);
+    if (!released.empty()) returnFreedMemory();
+}
+
+// Large blocks freed inside the heap keep their pages until the heap is trimmed.
+void WindowLoop::returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // One slice of a long clip after the picture is up. A clip played before its slices are done is

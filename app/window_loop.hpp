@@ -36,6 +36,7 @@ private:
     void reportTiming() const;
     void renderSoundSlice();
     void releaseIdleMusic();
+    static void returnFreedMemory();
     static constexpr std::int64_t kReleaseMusicEveryTicks = 60;
 
     Session& session_;
