@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@
 
 namespace varkun {
 
+// A --dump or --screenshot: the frame at whose end it is written, and where.
+struct FrameOutput {
+    std::int64_t frame = 0;
+    std::string file;
+};
+
 struct Options {
     std::string scene;  // empty: the intro story, or the run scene while there is no intro
     std::string assets;
@@ -32,10 +39,8 @@ struct Options {
     std::string input;
     std::string record;
     std::string trace;
-    std::int64_t dumpFrame = -1;
-    std::string dumpFile;
-    std::int64_t screenshotFrame = -1;
-    std::string screenshotFile;
+    std::vector<FrameOutput> dumps;  // each one given is written
+    std::vector<FrameOutput> screenshots;
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
@@ -77,6 +82,9 @@ public:
     void enableAttract() { attract_ = true; }
     bool demoRunning() const { return demo_ != nullptr; }
     vk::Assets& assets() { return *assets_; }
+    // Where the desktop's settings (mute) are kept: beside the progress file; empty when the
+    // progress stays in memory (the platform's own folder then).
+    const std::string& settingsFolder() const { return settingsFolder_; }
     vk::Trace& trace() { return trace_; }
     const Options& options() const { return options_; }
     // Records raw input (called by the backend as events arrive, with the frame they land in).
@@ -127,7 +135,9 @@ private:
     vk::InputTracker demoInput_;
     vk::ObjectId notice_ = 0;
     std::vector<std::string> failures_;
-    bool dumpWritten_ = false, screenshotWritten_ = false;
+    std::set<std::size_t> dumpsWritten_, screenshotsWritten_;  // indices into the options' lists
+    std::string unsaved_;          // why progress cannot be kept at all (empty: it can)
+    std::string settingsFolder_;   // beside the progress file
     std::optional<int> exitCode_;  // set by finish()
 };
 

@@ -5,9 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace vk {
-class Store;
-}
+#include "engine/store/store.hpp"
 
 namespace varkun::progress {
 
@@ -37,11 +35,14 @@ std::string_view imageKey(int n);
 struct KeyInfo {
     std::string_view name;
     bool clearedByReset;
+    vk::Merge merge;  // how another copy's concurrent changes combine with this one's
 };
 
 // All 34 keys. The cleared ones come first, in the order a reset writes them.
 std::span<const KeyInfo> allKeys();
 bool isKnownKey(std::string_view key);
+// The key's merge rule (Latest for a key outside the table): the store's mergeRule.
+vk::Merge mergeOf(std::string_view key);
 
 // Read-modify-write that stops at the ends of the 32-bit range instead of wrapping.
 std::int32_t addSaturating(vk::Store& store, std::string_view key, std::int64_t amount);
