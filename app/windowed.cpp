@@ -49,7 +49,7 @@ int playWindowed(const Options& options) {
     audio.setTarget(&platform->audio());
     attachScreenshots(*session);
     // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
-    const bool releaseAtlas = options.screenshotFrame < 0;
+    const bool releaseAtlas = options.screenshots.empty();
     int exitCode = runWindowed(*session, *platform, audio, releaseAtlas);
     audio.setTarget(nullptr);  // the device goes before the game does
     return exitCode;
