@@ -299,10 +299,13 @@ void drawFrame(SDL_Renderer* renderer, FrameTarget& target, SDL_Texture* texture
     }
     drawList(renderer, texture, list, kFrameWidth, kFrameHeight);
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     const SDL_Rect place = framePlacement(outputW, outputH);
+    // The bars, where there are any: a clear is a pass over every pixel of the window.
+    if (place.w < outputW || place.h < outputH) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, frame, nullptr, &place);
 }
 
