@@ -199,7 +199,7 @@ TEST_P(SdlClipping, ShowsTheTexelsSeenWhereverTheQuadReaches) {
     grey.h = 2.0e6f - 10.0f;
     grey.tint = vk::Color{0.5f, 0.5f, 0.5f, 1.0f};
     list.quads.push_back(grey);
-    for (const auto [w, h] : {std::pair{640, 360}, std::pair{1280, 720}, std::pair{400, 300}}) {
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{1280, 720}, std::pair{400, 300}}) {
         std::vector<std::uint8_t> rgba;
         std::string error;
         ASSERT_TRUE(vk::renderOffscreen(list, atlas, w, h, rgba, error)) << error;
@@ -250,7 +250,7 @@ TEST_P(SdlFramePlacement, ScalesByWholePixelsWhereTheScreenAllows) {
     vk::sdl::outputToFrame(static_cast<float>(r.x) - 10.0f, 0.0f, c.outW, c.outH, fx, fy);
     EXPECT_LT(fx, 0.0f) << "the bars lie outside the picture";
     // A click on an art pixel reaches the game at that pixel's world point.
-    for (const auto [px, py] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
+    for (const auto& [px, py] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
         const float ox = static_cast<float>(r.x) + (static_cast<float>(px) + 0.5f) * static_cast<float>(r.w) / 640.0f;
         const float oy = static_cast<float>(r.y) + (static_cast<float>(py) + 0.5f) * static_cast<float>(r.h) / 360.0f;
         float gx = 0, gy = 0;
