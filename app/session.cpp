@@ -32,6 +32,18 @@ std::string defaultSavePath() {
     return (base / "varkun" / "progress.db").string();
 }
 
+// A line of the session's own over every scene of a game, kept across its scene loads.
+vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, const std::string& text) {
+    vk::Object& o = game.createObject(name, {0.0f, y, 0.0f});
+    o.persistent = true;
+    o.text = std::make_unique<vk::Text>(o);
+    o.text->size = size;
+    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
+    o.text->order = 1000;
+    o.text->setText(text);
+    return o;
+}
+
 }  // namespace
 
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
@@ -263,7 +275,20 @@ void Session::startDemo() {
     demo_ = std::make_unique<vk::Game>(services);
     demoBot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::RunOnly);
     demoInput_ = vk::InputTracker();
-    if (!demo_->start("juego")) endDemo();
+    if (!demo_->start("juego")) {
+        endDemo();
+        return;
+    }
+    // The demo says what it is, whatever scene it is in.
+    screenLine(*demo_, "demo notice", 8.1f, 0.875f, "Demo: tocá o apretá una tecla para jugar");
+}
+
+void Session::enableOnScreenControls(PauseAndMute::Hooks hooks) {
+    if (!controls_) controls_ = std::make_unique<PauseAndMute>(*game_, std::move(hooks));
+}
+
+void Session::focusRegained() {
+    if (controls_ && !demo_) controls_->focusRegained();
 }
 
 void Session::endDemo() {
@@ -295,7 +320,14 @@ bool Session::runFrame() {
         }
     }
     if (bot_) applyBotInput();
-    game_->frame(tracker_.next());
+    const std::uint64_t scenes = game_->scenesBuilt();
+    vk::InputSnapshot input = tracker_.next();
+    // Paused, or counting in: the game holds this frame.
+    if (controls_ && !controls_->admit(input)) return true;
+    game_->frame(input);
+    // The press that ended a scene does not act in the next one: it counts once let go. (The
+    // first scene is built as frame 1 begins, so that frame's input is already its own.)
+    if (scenes > 0 && game_->scenesBuilt() != scenes) tracker_.forgetHeld();
     watchForIdleTitle();
     if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
@@ -326,14 +358,7 @@ bool Session::runFrame() {
 
 // A line across the top of the screen for the first seconds, whatever scene is showing.
 void Session::showNotice(const std::string& text) {
-    vk::Object& o = game_->createObject("progress notice", {0.0f, 6.0f, 0.0f});
-    o.persistent = true;
-    o.text = std::make_unique<vk::Text>(o);
-    o.text->size = 0.5f;
-    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
-    o.text->order = 1000;
-    o.text->setText(text);
-    notice_ = o.id();
+    notice_ = screenLine(*game_, "progress notice", 6.0f, 0.5f, text).id();
 }
 
 bool Session::writeDump(const std::string& path, std::string& error) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pause_and_mute.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/trace.hpp"
@@ -81,6 +82,12 @@ public:
     bool attractAllowed() const;
     void enableAttract() { attract_ = true; }
     bool demoRunning() const { return demo_ != nullptr; }
+
+    // A player's own window: the on-screen pause and sound controls (never in scripted sessions).
+    void enableOnScreenControls(PauseAndMute::Hooks hooks);
+    // The window has its focus back after losing it.
+    void focusRegained();
+    const PauseAndMute* onScreenControls() const { return controls_.get(); }
     vk::Assets& assets() { return *assets_; }
     // Where the desktop's settings (mute) are kept: beside the progress file; empty when the
     // progress stays in memory (the platform's own folder then).
@@ -134,6 +141,7 @@ private:
     std::unique_ptr<bot::Bot> demoBot_;
     vk::InputTracker demoInput_;
     vk::ObjectId notice_ = 0;
+    std::unique_ptr<PauseAndMute> controls_;
     std::vector<std::string> failures_;
     std::set<std::size_t> dumpsWritten_, screenshotsWritten_;  // indices into the options' lists
     std::string unsaved_;          // why progress cannot be kept at all (empty: it can)

@@ -56,6 +56,10 @@ constexpr std::array<KeyInfo, 34> kKeys = {{
     {kIden[5], false, vk::Merge::Latest},
 }};
 
+// Flags that only ever go from 0 to 1: once either copy has shown it, it stays shown.
+constexpr std::array<KeyInfo, 2> kFirstMinute = {
+    {{kControlesAprendidos, false, vk::Merge::Max}, {kHistoriaVista, false, vk::Merge::Max}}};
+
 }  // namespace
 
 std::string_view idenKey(int n) {
@@ -70,14 +74,22 @@ std::span<const KeyInfo> allKeys() {
     return kKeys;
 }
 
+std::span<const KeyInfo> firstMinuteKeys() {
+    return kFirstMinute;
+}
+
 vk::Merge mergeOf(std::string_view key) {
     for (const KeyInfo& k : kKeys)
+        if (k.name == key) return k.merge;
+    for (const KeyInfo& k : kFirstMinute)
         if (k.name == key) return k.merge;
     return vk::Merge::Latest;
 }
 
 bool isKnownKey(std::string_view key) {
-    return std::any_of(kKeys.begin(), kKeys.end(), [key](const KeyInfo& k) { return k.name == key; });
+    const auto named = [key](const KeyInfo& k) { return k.name == key; };
+    return std::any_of(kKeys.begin(), kKeys.end(), named) ||
+           std::any_of(kFirstMinute.begin(), kFirstMinute.end(), named);
 }
 
 std::int32_t addSaturating(vk::Store& store, std::string_view key, std::int64_t amount) {

@@ -25,6 +25,11 @@ inline constexpr std::string_view kCombmono = "combmono";
 inline constexpr std::string_view kCombotro = "combotro";
 inline constexpr std::string_view kInterfaceRota = "interfaceRota";
 
+// Beyond the run's own table: what the first minute has already shown this player. A reset of
+// the progress leaves them, as it leaves the chosen skin.
+inline constexpr std::string_view kControlesAprendidos = "controlesAprendidos";  // 1: controls learnt
+inline constexpr std::string_view kHistoriaVista = "historiaVista";  // 1: the story seen to its end
+
 inline constexpr int kCodeButtons = 6;     // "iden1" to "iden6"
 inline constexpr int kGalleryImages = 14;  // "image0" to "image13"
 
@@ -40,6 +45,9 @@ struct KeyInfo {
 
 // All 34 keys. The cleared ones come first, in the order a reset writes them.
 std::span<const KeyInfo> allKeys();
+// The first minute's two keys, never cleared.
+std::span<const KeyInfo> firstMinuteKeys();
+// One of either table.
 bool isKnownKey(std::string_view key);
 // The key's merge rule (Latest for a key outside the table): the store's mergeRule.
 vk::Merge mergeOf(std::string_view key);

@@ -667,6 +667,32 @@ TEST_F(SoundClipsCache, LongMusicIsLetGoOnceIdleAndComesBackWhenPlayedAgain) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A player with its own copy of every clip (the page) is told only which clip plays: one place
+// per clip, the same each time, nothing rendered and nothing moved in the queue, slicing or not.
+TEST(SoundClipsForPlay, LeftToThePlayerNothingIsRendered) {
+    std::vector<vk::AssetError> errors;
+    for (const bool slicing : {false, true}) {
+        vk::ClipLibrary lib;
+        ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+        ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+        lib.leaveSamplesToPlayer();
+        if (slicing) lib.startSlicing();
+        const std::size_t queued = lib.queued();
+        const vk::Pcm* jump = lib.forPlay("jump");
+        const vk::Pcm* song = lib.forPlay("long");
+        ASSERT_NE(jump, nullptr);
+        ASSERT_NE(song, nullptr);
+        EXPECT_NE(jump, song);
+        EXPECT_EQ(lib.forPlay("jump"), jump) << "slicing " << slicing;
+        EXPECT_TRUE(jump->samples.empty());
+        EXPECT_TRUE(song->samples.empty());
+        EXPECT_FALSE(lib.ready("jump"));
+        EXPECT_EQ(lib.forPlay("nothing"), nullptr);
+        EXPECT_EQ(lib.queued(), queued) << "a play queued its clip";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 // PendingAudio passes ready clips straight on and holds the rest until update() finds them filled.
 struct PendingCase {
     const char* name;
