@@ -24,7 +24,7 @@ void Atlas::channels(std::uint32_t pixel, std::uint8_t out[4]) {
 }
 
 std::uint32_t Atlas::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
 }
@@ -462,7 +462,15 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
 // ---------------------------------------------------------------------------------------------
 // Packing
 
+void Atlas::releasePixels() {
+    // Swapped out, not assigned: `= {}` would keep the capacity, and so the memory.
+    std::vector<std::uint32_t>().swap(pixels_);
+    pixelsReleased_ = true;
+}
+
 bool Atlas::pack() {
+    // Frames packed before live only in pixels_: without them they cannot move.
+    if (pixelsReleased_) return false;
     std::vector<Box> boxes;
     boxes.reserve(pending_.size());
     for (const Pending& p : pending_) boxes.push_back(Box{&p.name, p.w, p.h});
@@ -497,8 +505,8 @@ bool Atlas::pack() {
             std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.w, p.w,
                         pixels_.begin() + static_cast<std::ptrdiff_t>(f.y + row) * width_ + f.x);
         }
-        // Held once, in the texture, not twice.
-        p.rgba = {};
+        // Held once, in the texture, not twice (swapped out: `= {}` would keep the memory).
+        std::vector<std::uint32_t>().swap(p.rgba);
         p.packed = true;
     }
     ++version_;

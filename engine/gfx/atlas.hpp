@@ -48,6 +48,10 @@ public:
     int height() const { return height_; }
     // RGBA8 pixels, 0xAABBGGRR in memory order R,G,B,A; width() * height() of them.
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    // Frees the pixels once a backend holds them all in a texture of its own (10 MB a copy):
+    // pixels() is then empty, while the frames, the size and the version stay.
+    void releasePixels();
+    bool pixelsReleased() const { return pixelsReleased_; }
     // Bumped by pack(), so a backend knows when to upload again.
     int version() const { return version_; }
     // The pixel at (x, y) of the packed texture, 0 outside it.
@@ -73,6 +77,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
     int version_ = 0;
+    bool pixelsReleased_ = false;
 };
 
 }  // namespace vk

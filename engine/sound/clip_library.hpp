@@ -1,5 +1,6 @@
 #pragma once
 // Every clip of assets/sounds, described as text and rendered by our synth.
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -59,6 +60,12 @@ public:
     // part at a time. False once the queue is empty.
     bool renderSlice(std::size_t work = kSliceWork);
     std::size_t queued() const { return queue_.size(); }
+
+    // Long music left until first played (see startSlicing) is let go again once nothing plays
+    // it: its samples are freed, and a later play reads it from the cache (or renders it) anew.
+    // `inUse` says whether any sink still plays or holds a clip; the clips freed are returned, so
+    // sinks can drop what they made of them.
+    std::vector<const Pcm*> releaseIdle(const std::function<bool(const Pcm&)>& inUse);
 
     std::vector<std::string> names() const;
 

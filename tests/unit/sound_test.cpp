@@ -634,6 +634,44 @@ TEST(SoundClipsForPlay, CostlyClipsWaitForTheirSlicesAtTheHeadOfTheQueue) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Long music played once is let go once nothing plays it, read back from the cache when played
+// again; clips rendered ahead, and music still in use, stay.
+TEST_F(SoundClipsCache, LongMusicIsLetGoOnceIdleAndComesBackWhenPlayedAgain) {
+    std::vector<vk::AssetError> errors;
+    vk::ClipLibrary lib;
+    ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+    ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+    ASSERT_TRUE(lib.add("short", fixture("example.song"), "example.song", errors));
+    lib.setCacheFolder(folder.string());
+    lib.startSlicing(0.0, 40.0);
+    while (lib.renderSlice()) {
+    }
+    const vk::Pcm* jump = lib.forPlay("jump");
+    const vk::Pcm* music = lib.forPlay("long");
+    while (lib.renderSlice()) {
+    }
+    ASSERT_TRUE(lib.ready("long"));
+    const std::vector<std::int16_t> whole = music->samples;
+    const vk::Pcm* playing = music;
+    auto inUse = [&](const vk::Pcm& clip) { return &clip == playing; };
+
+    EXPECT_TRUE(lib.releaseIdle(inUse).empty()) << "music still playing was let go";
+    EXPECT_TRUE(lib.ready("long"));
+    playing = nullptr;
+    EXPECT_EQ(lib.releaseIdle(inUse), std::vector<const vk::Pcm*>{music});
+    EXPECT_TRUE(music->samples.empty());
+    EXPECT_FALSE(lib.ready("long"));
+    EXPECT_TRUE(lib.ready("jump") && lib.ready("short")) << "clips rendered ahead stay";
+    EXPECT_FALSE(jump->samples.empty());
+    EXPECT_TRUE(lib.releaseIdle(inUse).empty()) << "let go twice";
+
+    // Played again: the same clip, in the same place, read from the cache at once.
+    EXPECT_EQ(lib.forPlay("long"), music);
+    EXPECT_TRUE(music->samples == whole);
+    EXPECT_EQ(lib.queued(), 0u);
+    EXPECT_TRUE(errors.empty());
+}
+
 // A player with its own copy of every clip (the page) is told only which clip plays: one place
 // per clip, the same each time, nothing rendered and nothing moved in the queue, slicing or not.
 TEST(SoundClipsForPlay, LeftToThePlayerNothingIsRendered) {

@@ -68,6 +68,21 @@ bool SdlAudio::playing(int channel) const {
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
+bool SdlAudio::plays(const Pcm& clip) const {
+    auto it = chunks_.find(&clip);
+    if (it == chunks_.end() || it->second->chunk == nullptr) return false;
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == it->second->chunk) return true;
+    return false;
+}
+
+void SdlAudio::forget(const Pcm& clip) {
+    auto it = chunks_.find(&clip);
+    if (it == chunks_.end() || plays(clip)) return;
+    if (it->second->chunk != nullptr) Mix_FreeChunk(it->second->chunk);
+    chunks_.erase(it);
+}
+
 void SdlAudio::grow(int count) {
     if (count <= channels_) return;
     channels_ = Mix_AllocateChannels(count);
