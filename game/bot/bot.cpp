@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/bot/runner_planner.hpp"
 
 namespace varkun::bot {
 
@@ -51,6 +50,7 @@ void Bot::enterScene(const WorldView& view) {
     runnerId_ = runner ? runner->id : 0;
     world_.clear();
     runner_ = RunnerModel{};
+    planner_.reset();
     seenRunner_ = false;
     jumpedLastFrame_ = false;
     menuPresses_ = 0;
@@ -132,7 +132,7 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     lastY_ = y;
     seenRunner_ = true;
 
-    const Press p = choosePress(runner_, world_);
+    const Press p = planner_.next(runner_, world_);
     jumpedLastFrame_ = runner_.press(p);
     if (p == Press::Up) pressKey(vk::Key::Up, out);
     if (p == Press::Down) pressKey(vk::Key::Down, out);

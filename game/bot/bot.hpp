@@ -11,6 +11,7 @@
 #include "engine/input/script.hpp"
 #include "game/bot/hazard_tracker.hpp"
 #include "game/bot/runner_model.hpp"
+#include "game/bot/runner_planner.hpp"
 #include "game/bot/world_view.hpp"
 
 namespace varkun::bot {
@@ -51,6 +52,7 @@ private:
 
     HazardTracker world_;
     RunnerModel runner_;
+    RunnerPlanner planner_;
     float lastY_ = 0.0f;
     bool seenRunner_ = false;
     bool jumpedLastFrame_ = false;

@@ -60,13 +60,14 @@ void RunnerModel::land() {
     slideFrames = 0;
 }
 
-void RunnerModel::step(const std::vector<Support>& supports, int frames) {
+bool RunnerModel::step(const std::vector<Support>& supports, int frames) {
     const float prevBottom = bottom();
     const float prevTop = top();
     const float topOffset = prevTop - y;
     vy += kFrame * kGravity * gravityScale;
     y += vy * kFrame;
     bool standing = false;
+    bool clean = true;
     for (const Support& s : supports) {
         if (s.dropThrough && goBackFrames > 0) continue;
         const float sx = s.x + s.vx * static_cast<float>(frames);
@@ -78,12 +79,15 @@ void RunnerModel::step(const std::vector<Support>& supports, int frames) {
         } else if (vy > 0.0f && prevTop <= s.bottom + kTouch && y + topOffset > s.bottom) {
             y = s.bottom - topOffset;
             vy = 0.0f;
+        } else if (bottom() < s.top - kTouch && y + topOffset > s.bottom + kTouch) {
+            clean = false;
         }
     }
     if (standing && !onSupport) land();
     onSupport = standing;
     if (slideFrames > 0) --slideFrames;
     if (goBackFrames > 0) --goBackFrames;
+    return clean;
 }
 
 }  // namespace varkun::bot

@@ -41,7 +41,8 @@ struct RunnerModel {
     // A contact with something to stand on begins.
     void land();
     // One physics step against the supports, `frames` frames from now (so they have moved).
-    void step(const std::vector<Support>& supports, int frames);
+    // False when a support runs into the runner's side: where that leaves it is anyone's guess.
+    bool step(const std::vector<Support>& supports, int frames);
 };
 
 }  // namespace varkun::bot

@@ -3,29 +3,38 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace varkun::bot {
 
 namespace {
+bool gDbg = false;
 
+constexpr int kHorizon = HazardTracker::kHorizon;
 constexpr float kMargin = 0.15f;  // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;  // closer than this costs, so the bot prefers wide berths
+constexpr float kSlack = 0.1f;    // a kept sequence may come this much closer than promised
 
 // Every sequence worth trying, from now or after a wait.
 const std::vector<Plan>& candidatePlans() {
     static const std::vector<Plan> plans = [] {
         std::vector<Plan> out;
-        const int delays[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40};
+        const int delays[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40, 46, 52};
         for (int d : delays) {
             out.push_back(Plan{}.then(d, Press::Up));
             for (int g : {4, 7, 10, 14, 18, 22, 27, 32})
                 out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Up));
-            for (int g : {6, 10, 15, 20, 26})
+            for (int g : {1, 6, 10, 15, 20, 26})
                 out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Down));
             for (int g1 : {7, 14, 22})
                 for (int g2 : {8, 16})
                     out.push_back(
                         Plan{}.then(d, Press::Up).then(d + g1, Press::Up).then(d + g1 + g2, Press::Down));
+            // A hop cut short by a fast fall, then a slide once back on the ground.
+            for (int g : {1, 4})
+                for (int s : {16, 22, 30})
+                    out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Down).then(d + s, Press::Down));
             out.push_back(Plan{}.then(d, Press::Down));
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
@@ -43,6 +52,10 @@ float cost(const Plan& plan, const PlanOutcome& o) {
     return c;
 }
 
+bool comfortable(const PlanOutcome& o) {
+    return o.safe() && o.clearance >= kComfort;
+}
+
 }  // namespace
 
 Press Plan::at(int frame) const {
@@ -52,20 +65,54 @@ Press Plan::at(int frame) const {
     return Press::None;
 }
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& world) {
+Plan Plan::shifted() const {
+    Plan out;
+    for (int i = 0; i < count; ++i) {
+        const Step& s = steps[static_cast<std::size_t>(i)];
+        if (s.frame > 0) out.then(s.frame - 1, s.press);
+    }
+    return out;
+}
+
+void Lookahead::build(const HazardTracker& world) {
+    dangers_.clear();
+    for (int k = 0; k < kHorizon; ++k) {
+        dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
+        // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
+        for (const Foreseen& h : world.hazards()) {
+            if (k < h.from || k >= h.until) continue;
+            const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
+            if (std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW) >= kComfort) continue;
+            dangers_.push_back({c, h.half});
+        }
+        std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
+        near.clear();
+        for (const Support& s : world.supports()) {
+            const float sx = s.x + s.vx * static_cast<float>(k + 1);
+            if (std::abs(sx - kRunnerX) < s.halfW + kRunnerHalfW) near.push_back(s);
+        }
+    }
+    dangerStart_[kHorizon] = dangers_.size();
+}
+
+PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to) {
     PlanOutcome out;
-    const auto& hazards = world.hazards();
-    for (int k = 0; k < HazardTracker::kHorizon; ++k) {
-        runner.step(world.supports(), k + 1);
+    out.clearance = kComfort;
+    for (int k = from; k < to; ++k) {
+        if (!runner.step(ahead.supports(k), k + 1)) {
+            out.hitAt = k;
+            out.clearance = std::min(out.clearance, 0.0f);
+            return out;
+        }
         const float cy = (runner.top() + runner.bottom()) * 0.5f;
         const float hh = (runner.top() - runner.bottom()) * 0.5f;
-        for (const Foreseen& h : hazards) {
-            if (k < h.from) continue;
-            const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
-            const float gap = std::max(std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW),
-                                       std::abs(c.y - cy) - (h.half.y + hh));
+        for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
+            const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
+                                       std::abs(d->centre.y - cy) - (d->half.y + hh));
             out.clearance = std::min(out.clearance, gap);
             if (gap < kMargin) {
+                out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
+                if (gDbg) std::fprintf(stderr, "  hit k=%d runner y=%.2f top=%.2f bot=%.2f danger (%.2f,%.2f) half (%.2f,%.2f)\n", k, runner.y, runner.top(), runner.bottom(), d->centre.x, d->centre.y, d->half.x, d->half.y);
                 out.hitAt = k;
                 return out;
             }
@@ -75,25 +122,119 @@ PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& w
     return out;
 }
 
-Press choosePress(const RunnerModel& runner, const HazardTracker& world) {
-    const PlanOutcome idle = tryPlan(runner, Plan{}, world);
-    if (idle.hitAt == HazardTracker::kHorizon && idle.clearance >= kComfort) {
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead) {
+    return rollOut(runner, plan, ahead, 0, kHorizon);
+}
+
+Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
+    ahead_.build(world);
+    if (world.news() != news_) {
+        news_ = world.news();
+        held_ = false;  // something new is coming: think again
+    }
+    if (held_) {
+        const Plan rest = plan_.shifted();
+        const PlanOutcome o = tryPlan(runner, rest, ahead_);
+        // Still as good as it promised (near enough): keep to it.
+        if (o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack) {
+            plan_ = rest;
+            return plan_.at(0);
+        }
+    }
+    return search(runner);
+}
+
+// No one sequence gets through: the ones that last longest are tried again with a second sequence
+// after their last press, for dangers that come one after another.
+void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost) {
+    constexpr std::size_t kLeads = 12;
+    struct Lead {
+        const Plan* plan;
+        int hitAt;
+        float cost;
+        int footing;
+    };
+    std::vector<Lead> leads;
+    for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
+        const Plan& p = candidatePlans()[i];
+        leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing});
+    }
+    std::sort(leads.begin(), leads.end(),
+              [](const Lead& a, const Lead& b) { return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost); });
+    // The best few, and the best of each other footing they are caught on (the way up onto
+    // a platform is caught later than staying down, but leads somewhere else).
+    std::vector<Lead> chosen;
+    std::vector<int> footings;
+    for (const Lead& l : leads) {
+        const bool newFooting = std::find(footings.begin(), footings.end(), l.footing) == footings.end();
+        if (chosen.size() < kLeads / 2 || (newFooting && chosen.size() < kLeads)) {
+            chosen.push_back(l);
+            if (newFooting) footings.push_back(l.footing);
+        }
+        if (chosen.size() >= kLeads) break;
+    }
+    leads = chosen;
+    const std::size_t n = leads.size();
+    for (std::size_t li = 0; li < n; ++li) {
+        const Plan& lead = *leads[li].plan;
+        const int start = lead.steps[static_cast<std::size_t>(lead.count - 1)].frame + 1;
+        if (start >= leads[li].hitAt) continue;
+        RunnerModel at = runner;
+        const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
+        if (!first.safe() && first.hitAt < start) continue;
+        for (const Plan& tail : candidatePlans()) {
+            Plan joined = lead;
+            for (int i = 0; i < tail.count; ++i) {
+                const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
+                joined.then(start + st.frame, st.press);
+            }
+            RunnerModel r = at;
+            PlanOutcome o = rollOut(r, joined, ahead_, start, kHorizon);
+            o.clearance = std::min(o.clearance, first.clearance);
+            const float c = cost(joined, o);
+            if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
+                best = joined;
+                bestOutcome = o;
+                bestCost = c;
+            }
+        }
+    }
+}
+
+Press RunnerPlanner::search(const RunnerModel& runner) {
+    ++searches_;
+    held_ = false;
+    const PlanOutcome idle = tryPlan(runner, Plan{}, ahead_);
+    if (comfortable(idle)) {
+        plan_ = Plan{};
+        promised_ = idle;
         // Nothing near: come down quickly where that is safe, so the two jumps are there again
-        // for what comes next.
+        // for what comes next; and leave a spent slide by a hop, so the next one can be had.
         const bool spent =
             !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
-        if (spent) {
-            const PlanOutcome down = tryPlan(runner, Plan{}.then(0, Press::Down), world);
-            if (down.hitAt == HazardTracker::kHorizon && down.clearance >= kComfort) return Press::Down;
+        const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
+                          runner.slideFrames == 0 && runner.jumps == 2;
+        Plan chore;
+        if (spent) chore.then(0, Press::Down);
+        if (slid) chore.then(0, Press::Up).then(1, Press::Down);
+        if (chore.count > 0) {
+            const PlanOutcome o = tryPlan(runner, chore, ahead_);
+            if (comfortable(o)) {
+                plan_ = chore;
+                promised_ = o;
+            }
         }
-        return Press::None;
+        held_ = true;
+        return plan_.at(0);
     }
 
     Plan best{};
     PlanOutcome bestOutcome = idle;
     float bestCost = cost(best, idle);
-    for (const Plan& plan : candidatePlans()) {
-        const PlanOutcome o = tryPlan(runner, plan, world);
+    outcomes_.resize(candidatePlans().size());
+    for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
+        const Plan& plan = candidatePlans()[i];
+        const PlanOutcome o = outcomes_[i] = tryPlan(runner, plan, ahead_);
         const float c = cost(plan, o);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;
@@ -101,7 +242,18 @@ Press choosePress(const RunnerModel& runner, const HazardTracker& world) {
             bestCost = c;
         }
     }
-    return best.at(0);
+    if (!bestOutcome.safe()) continueBest(runner, best, bestOutcome, bestCost);
+    plan_ = best;
+    promised_ = bestOutcome;
+    if (std::getenv("BOTDBG")) {
+        std::fprintf(stderr, "search y=%.2f vy=%.1f st=%d j=%d hit=%d clr=%.2f plan:", runner.y, runner.vy,
+                     static_cast<int>(runner.state), runner.jumps, bestOutcome.hitAt, bestOutcome.clearance);
+        for (int i = 0; i < best.count; ++i) std::fprintf(stderr, " %d%s", best.steps[i].frame, best.steps[i].press == Press::Up ? "U" : "D");
+        std::fprintf(stderr, "\n");
+        gDbg = true; tryPlan(runner, best, ahead_); gDbg = false;
+    }
+    held_ = bestOutcome.safe();  // a way that is caught is looked for again next frame
+    return plan_.at(0);
 }
 
 }  // namespace varkun::bot
