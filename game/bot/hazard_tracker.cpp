@@ -19,6 +19,7 @@ std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
 // These are what a player learns in a few runs.
 struct WarningKind {
     const char* templateName;
+    const char* fighter;  // the template of what it announces
     int frames;       // from the warning's first sight to the fighter's first step
     vk::Vec2 offset;  // of the fighter's box from the warning
     vk::Vec2 half;    // of the fighter's box
@@ -33,14 +34,14 @@ constexpr float kNever = -1e9f;
 constexpr float kPelzarSpent = -9.0f;  // the falling fighter's own height where it stops hurting
 const WarningKind kWarnings[] = {
     // Leaps up from under the runner's feet with one kick against strong gravity.
-    {"incomingBrisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f, kNever},
+    {"incomingBrisel", "brisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f, kNever},
     // Comes from behind at the warning's height, pushed towards the runner.
-    {"incomingHoltar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f, kNever},
+    {"incomingHoltar", "holtar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f, kNever},
     // Falls straight onto the runner's place from above the screen, and is spent at the runner's
     // shoulders: a slide goes under it.
-    {"incomingPelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f, kPelzarSpent + 1.5f},
+    {"incomingPelzar", "pelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f, kPelzarSpent + 1.5f},
     // Flies in from the right at the warning's height.
-    {"incomingWototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f, kNever},
+    {"incomingWototo", "wototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f, kNever},
 };
 
 const WarningKind* warningKind(const std::string& templateName) {
@@ -97,9 +98,11 @@ void HazardTracker::observe(const WorldView& view) {
             t.frame = view.frame;
             ++t.seen;
             if (std::abs(c.box.centre.x - kRunnerX) - c.box.half.x > kNear) continue;
-            // Its speed is read from two places and its push from three.
+            // Its speed is read from two places and its push from three; until then what its
+            // warning said is the better guess.
             if (!t.near || t.seen <= 3) ++news_;
             t.near = true;
+            if (t.seen < 3 && announced(o.templateName, view.frame)) continue;
             foresee(t, o, c.box.half);
         }
     }
@@ -115,6 +118,14 @@ void HazardTracker::observe(const WorldView& view) {
         foreseeWarning(it->second, age);
         ++it;
     }
+}
+
+bool HazardTracker::announced(const std::string& fighter, std::int64_t frame) const {
+    for (const auto& [id, w] : warnings_) {
+        const WarningKind* kind = warningKind(w.templateName);
+        if (kind && fighter == kind->fighter && frame - w.firstSeen <= kWarningKeep) return true;
+    }
+    return false;
 }
 
 // Box2D's step: speed gains the push, loses to drag, then carries the box.

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace varkun::bot {
 
 namespace {
-bool gDbg = false;
 
 constexpr int kHorizon = HazardTracker::kHorizon;
 constexpr float kMargin = 0.15f;  // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;  // closer than this costs, so the bot prefers wide berths
 constexpr float kSlack = 0.1f;    // a kept sequence may come this much closer than promised
+constexpr int kCloseTrouble = 24; // nearer than this, a sequence that is caught is searched for again every frame
+constexpr int kSearchEvery = 6;   // farther, every few frames
+constexpr float kMostWaitBonus = 0.08f;  // the most that waiting takes off a sequence's cost
 
 // Every sequence worth trying, from now or after a wait.
 const std::vector<Plan>& candidatePlans() {
@@ -39,6 +39,8 @@ const std::vector<Plan>& candidatePlans() {
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
         }
+        // Fewest presses first: once a way is safe, longer ones cannot beat it.
+        std::stable_sort(out.begin(), out.end(), [](const Plan& a, const Plan& b) { return a.count < b.count; });
         return out;
     }();
     return plans;
@@ -48,7 +50,7 @@ float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
-    if (plan.count > 0) c -= 0.004f * static_cast<float>(std::min(plan.steps[0].frame, 20));
+    if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
     return c;
 }
 
@@ -112,7 +114,6 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             out.clearance = std::min(out.clearance, gap);
             if (gap < kMargin) {
                 out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
-                if (gDbg) std::fprintf(stderr, "  hit k=%d runner y=%.2f top=%.2f bot=%.2f danger (%.2f,%.2f) half (%.2f,%.2f)\n", k, runner.y, runner.top(), runner.bottom(), d->centre.x, d->centre.y, d->half.x, d->half.y);
                 out.hitAt = k;
                 return out;
             }
@@ -136,8 +137,14 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
         const Plan rest = plan_.shifted();
         const PlanOutcome o = tryPlan(runner, rest, ahead_);
         // Still as good as it promised (near enough): keep to it.
-        if (o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack) {
+        const bool asPromised = o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack;
+        // No way through was found, and the trouble is still far and no nearer: look again
+        // now and then rather than every frame.
+        const bool stillFar = !promised_.safe() && o.hitAt >= promised_.hitAt - 1 &&
+                              o.hitAt > kCloseTrouble && ++sinceSearch_ < kSearchEvery;
+        if (asPromised || stillFar) {
             plan_ = rest;
+            if (stillFar) promised_.hitAt = o.hitAt;
             return plan_.at(0);
         }
     }
@@ -183,6 +190,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
         if (!first.safe() && first.hitAt < start) continue;
         for (const Plan& tail : candidatePlans()) {
+            if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost) break;
             Plan joined = lead;
             for (int i = 0; i < tail.count; ++i) {
                 const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
@@ -203,6 +211,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
 
 Press RunnerPlanner::search(const RunnerModel& runner) {
     ++searches_;
+    sinceSearch_ = 0;
     held_ = false;
     const PlanOutcome idle = tryPlan(runner, Plan{}, ahead_);
     if (comfortable(idle)) {
@@ -234,6 +243,10 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     outcomes_.resize(candidatePlans().size());
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& plan = candidatePlans()[i];
+        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
+            outcomes_[i].hitAt = -1;  // not tried: it cannot do better
+            continue;
+        }
         const PlanOutcome o = outcomes_[i] = tryPlan(runner, plan, ahead_);
         const float c = cost(plan, o);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
@@ -245,14 +258,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     if (!bestOutcome.safe()) continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
-    if (std::getenv("BOTDBG")) {
-        std::fprintf(stderr, "search y=%.2f vy=%.1f st=%d j=%d hit=%d clr=%.2f plan:", runner.y, runner.vy,
-                     static_cast<int>(runner.state), runner.jumps, bestOutcome.hitAt, bestOutcome.clearance);
-        for (int i = 0; i < best.count; ++i) std::fprintf(stderr, " %d%s", best.steps[i].frame, best.steps[i].press == Press::Up ? "U" : "D");
-        std::fprintf(stderr, "\n");
-        gDbg = true; tryPlan(runner, best, ahead_); gDbg = false;
-    }
-    held_ = bestOutcome.safe();  // a way that is caught is looked for again next frame
+    held_ = true;
     return plan_.at(0);
 }
 

@@ -77,6 +77,7 @@ private:
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     std::uint64_t news_ = 0;
     std::int64_t searches_ = 0;
+    int sinceSearch_ = 0;
 };
 
 }  // namespace varkun::bot
