@@ -100,7 +100,9 @@ void Lookahead::build(const HazardTracker& world) {
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to) {
     PlanOutcome out;
     out.clearance = kComfort;
+    const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
     for (int k = from; k < to; ++k) {
+        if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
         if (!runner.step(ahead.supports(k), k + 1)) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
@@ -155,30 +157,43 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
 // after their last press, for dangers that come one after another.
 void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost) {
     constexpr std::size_t kLeads = 12;
+    constexpr int kReadyBucket = 8;
     struct Lead {
         const Plan* plan;
         int hitAt;
         float cost;
         int footing;
+        int readyAt;
     };
     std::vector<Lead> leads;
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& p = candidatePlans()[i];
-        leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing});
+        leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(),
               [](const Lead& a, const Lead& b) { return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost); });
-    // The best few, and the best of each other footing they are caught on (the way up onto
-    // a platform is caught later than staying down, but leads somewhere else).
-    std::vector<Lead> chosen;
+    // The best few, and the best of each other footing they are caught on and each other time
+    // they have both jumps back by (the way up onto a platform, or down to the ground in time,
+    // is caught no later than staying put, but leads somewhere else).
+    std::vector<Lead> chosen(leads.begin(), leads.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, leads.size())));
     std::vector<int> footings;
-    for (const Lead& l : leads) {
-        const bool newFooting = std::find(footings.begin(), footings.end(), l.footing) == footings.end();
-        if (chosen.size() < kLeads / 2 || (newFooting && chosen.size() < kLeads)) {
+    std::vector<std::pair<int, int>> kinds;
+    for (const Lead& l : chosen) {
+        footings.push_back(l.footing);
+        kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
+    }
+    for (const Lead& l : leads)
+        if (chosen.size() < kLeads && std::find(footings.begin(), footings.end(), l.footing) == footings.end()) {
             chosen.push_back(l);
-            if (newFooting) footings.push_back(l.footing);
+            footings.push_back(l.footing);
+            kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
         }
-        if (chosen.size() >= kLeads) break;
+    for (const Lead& l : leads) {
+        const std::pair<int, int> kind{l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket};
+        if (chosen.size() < kLeads && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+            chosen.push_back(l);
+            kinds.push_back(kind);
+        }
     }
     leads = chosen;
     const std::size_t n = leads.size();

@@ -34,6 +34,7 @@ struct PlanOutcome {
     int hitAt = HazardTracker::kHorizon;  // the first frame it is caught; kHorizon when never
     float clearance = 1e9f;               // the closest it comes to a danger (capped where it stops mattering)
     int footing = 0;                      // where it stands when caught: 0 in the air, else the height it stands at
+    int readyAt = -1;                     // the first frame after its last press with both jumps back
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
