@@ -8,7 +8,7 @@ namespace varkun::bot {
 namespace {
 
 constexpr float kScrollStep = 0.195f;  // what the world moves a frame while the runner lives
-constexpr float kNear = 24.0f;         // farther than this in x cannot reach the runner in time
+constexpr float kNear = 32.0f;         // farther than this in x cannot reach the runner within the foresight
 constexpr int kWarningKeep = 50;       // frames a warning is kept in mind: past its fighter's first
 
 std::uint64_t key(vk::ObjectId id, std::uint32_t index) {

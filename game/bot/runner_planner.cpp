@@ -78,6 +78,7 @@ Plan Plan::shifted() const {
 
 void Lookahead::build(const HazardTracker& world) {
     dangers_.clear();
+    lastEvent_ = -1;
     for (int k = 0; k < kHorizon; ++k) {
         dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
         // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
@@ -86,12 +87,15 @@ void Lookahead::build(const HazardTracker& world) {
             const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
             if (std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW) >= kComfort) continue;
             dangers_.push_back({c, h.half});
+            lastEvent_ = k;
         }
         std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
         near.clear();
         for (const Support& s : world.supports()) {
             const float sx = s.x + s.vx * static_cast<float>(k + 1);
-            if (std::abs(sx - kRunnerX) < s.halfW + kRunnerHalfW) near.push_back(s);
+            if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW) continue;
+            near.push_back(s);
+            if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
         }
     }
     dangerStart_[kHorizon] = dangers_.size();
@@ -102,6 +106,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
     out.clearance = kComfort;
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
     for (int k = from; k < to; ++k) {
+        // Nothing left to meet and nothing left to press: the rest is a run on the ground.
+        if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
         if (!runner.step(ahead.supports(k), k + 1)) {
             out.hitAt = k;
@@ -158,6 +164,7 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
 void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost) {
     constexpr std::size_t kLeads = 12;
     constexpr int kReadyBucket = 8;
+    constexpr int kTailPresses = 2;
     struct Lead {
         const Plan* plan;
         int hitAt;
@@ -205,6 +212,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
         if (!first.safe() && first.hitAt < start) continue;
         for (const Plan& tail : candidatePlans()) {
+            if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost) break;
             Plan joined = lead;
             for (int i = 0; i < tail.count; ++i) {
@@ -270,7 +278,8 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             bestCost = c;
         }
     }
-    if (!bestOutcome.safe()) continueBest(runner, best, bestOutcome, bestCost);
+    // Trouble close at hand is met by one sequence or not at all.
+    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
     held_ = true;

@@ -49,11 +49,14 @@ public:
     const Danger* dangersBegin(int frame) const { return dangers_.data() + dangerStart_[frame]; }
     const Danger* dangersEnd(int frame) const { return dangers_.data() + dangerStart_[frame + 1]; }
     const std::vector<Support>& supports(int frame) const { return supports_[static_cast<std::size_t>(frame)]; }
+    // After this frame nothing near can hurt or carry the runner: only the ground is left.
+    int lastEvent() const { return lastEvent_; }
 
 private:
     std::vector<Danger> dangers_;
     std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
     std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
+    int lastEvent_ = -1;
 };
 
 PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead);
