@@ -101,11 +101,15 @@ void Lookahead::build(const HazardTracker& world) {
     dangerStart_[kHorizon] = dangers_.size();
 }
 
-PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to) {
+// Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
+// the runner and the closest call so far as each frame begins.
+PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
+                    std::vector<std::pair<RunnerModel, float>>* record = nullptr) {
     PlanOutcome out;
     out.clearance = kComfort;
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
     for (int k = from; k < to; ++k) {
+        if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
@@ -175,6 +179,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
     std::vector<Lead> leads;
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& p = candidatePlans()[i];
+        if (outcomes_[i].hitAt < 0) continue;
         leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(),
@@ -236,7 +241,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     ++searches_;
     sinceSearch_ = 0;
     held_ = false;
-    const PlanOutcome idle = tryPlan(runner, Plan{}, ahead_);
+    waiting_.clear();
+    RunnerModel waiter = runner;
+    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
     if (comfortable(idle)) {
         plan_ = Plan{};
         promised_ = idle;
@@ -270,7 +277,16 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
-        const PlanOutcome o = outcomes_[i] = tryPlan(runner, plan, ahead_);
+        // Caught before its first press: it is only waiting, and waiting was tried.
+        const int first = plan.steps[0].frame;
+        if (first >= idle.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) {
+            outcomes_[i].hitAt = -1;
+            continue;
+        }
+        RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+        PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon);
+        o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
+        outcomes_[i] = o;
         const float c = cost(plan, o);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;

@@ -6,6 +6,7 @@
 // or stops going the way it was foreseen.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/bot/hazard_tracker.hpp"
@@ -79,6 +80,7 @@ private:
     PlanOutcome promised_;  // what the sequence was expected to give when chosen
     RunnerModel expected_;  // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
+    std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
     std::uint64_t news_ = 0;
     std::int64_t searches_ = 0;
     int sinceSearch_ = 0;
