@@ -104,6 +104,7 @@ void Bot::playTitle(const WorldView& view, std::vector<vk::InputAction>& out) {
     pressKey(pause(0, 2) == 0 ? vk::Key::Down : vk::Key::Up, out);
     const Press p = out.back().key == vk::Key::Up ? Press::Up : Press::Down;
     jumpedLastFrame_ = runner_.press(p);
+    if (const SeenObject* r = view.find("varkun"); r && p == Press::Down) watchSlide(*r, true);
 }
 
 void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
@@ -132,10 +133,42 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     lastY_ = y;
     seenRunner_ = true;
 
-    const Press p = planner_.next(runner_, world_);
+    watchSlide(*r, false);
+    runner_.slideLength = slideLength_;
+    runner_.slideTop = slideTop_;
+    const bool running = runner_.state == RunnerModel::State::Running;
+    Press p = planner_.next(runner_, world_);
+    // A slide is tried once while all is quiet, to learn what it does before it is needed.
+    if (!slideKnown_ && p == Press::None && running && runner_.onSupport && planner_.calm()) p = Press::Down;
     jumpedLastFrame_ = runner_.press(p);
+    if (running && p == Press::Down) watchSlide(*r, true);
     if (p == Press::Up) pressKey(vk::Key::Up, out);
     if (p == Press::Down) pressKey(vk::Key::Down, out);
+}
+
+void Bot::watchSlide(const SeenObject& runner, bool slideStarted) {
+    if (slideStarted) {
+        slideWatched_ = true;
+        lowFrames_ = 0;
+        return;
+    }
+    const SeenCollider* body = nullptr;
+    for (const SeenCollider& c : runner.colliders)
+        if (!c.trigger) body = &c;
+    if (!body) return;
+    const float topAbove = body->box.centre.y + body->box.half.y - runner.position.y;
+    if (topAbove < kRunnerHalfH - 0.05f) {
+        ++lowFrames_;
+        if (slideWatched_) slideTop_ = topAbove;
+        if (jumpedLastFrame_) slideWatched_ = false;  // a jump cut it short: its length says nothing
+        return;
+    }
+    if (lowFrames_ > 0 && slideWatched_) {
+        slideLength_ = lowFrames_;
+        slideKnown_ = true;
+    }
+    lowFrames_ = 0;
+    slideWatched_ = false;
 }
 
 void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {

@@ -56,6 +56,13 @@ private:
     float lastY_ = 0.0f;
     bool seenRunner_ = false;
     bool jumpedLastFrame_ = false;
+    // What a slide does, read off the runner's own box: how long it stays low and how low.
+    void watchSlide(const SeenObject& runner, bool slideStarted);
+    int lowFrames_ = 0;
+    bool slideKnown_ = false;    // a whole slide has been watched
+    bool slideWatched_ = false;  // the low box now showing came from a slide from a run
+    int slideLength_ = RunnerModel{}.slideLength;
+    float slideTop_ = RunnerModel{}.slideTop;
 };
 
 }  // namespace varkun::bot

@@ -10,7 +10,6 @@ constexpr float kGravity = -9.81f;
 constexpr float kJumpSpeed = 18.0f;
 constexpr float kFastFallScale = 15.0f;
 constexpr float kRunScale = 3.0f;
-constexpr int kSlideFrames = 36;   // the slide's pictures at 10 a second
 constexpr int kGoBackFrames = 25;  // the platforms stay open this long
 constexpr float kDropBackAbove = -6.0f;
 constexpr float kTouch = 0.02f;
@@ -23,11 +22,11 @@ bool RunnerModel::press(Press p) {
             state = State::GoBacking;
             goBackFrames = kGoBackFrames;
             jumps = 1;
-            slideFrames = kSlideFrames;
+            slideFrames = slideLength;
         }
         if (state == State::Running) {
             state = State::Sliding;
-            slideFrames = kSlideFrames;
+            slideFrames = slideLength;
         }
         if (jumps <= 1 && goBackFrames == 0) gravityScale = kFastFallScale;
         return false;

@@ -30,10 +30,12 @@ struct RunnerModel {
     int jumps = 2;
     State state = State::Running;
     int slideFrames = 0;   // frames the low slide box has left
+    int slideLength = 36;  // frames a slide keeps the runner low (learnt by watching)
+    float slideTop = 0.0f; // the low box's top above the runner's centre (learnt by watching)
     int goBackFrames = 0;  // frames the drop-back window has left
     bool onSupport = true;
 
-    float top() const { return slideFrames > 0 ? y : y + kRunnerHalfH; }
+    float top() const { return slideFrames > 0 ? y + slideTop : y + kRunnerHalfH; }
     float bottom() const { return y - kRunnerHalfH; }
 
     // What the runner does with this frame's press, after the physics step. True when it jumped.

@@ -139,6 +139,10 @@ PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead
     return rollOut(runner, plan, ahead, 0, kHorizon);
 }
 
+bool RunnerPlanner::calm() const {
+    return held_ && plan_.count == 0 && comfortable(promised_);
+}
+
 Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
     ahead_.build(world);
     if (world.news() != news_) {

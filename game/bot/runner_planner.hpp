@@ -67,6 +67,8 @@ public:
     // The press for the next frame, given the runner as seen and the world as foreseen.
     Press next(const RunnerModel& runner, const HazardTracker& world);
     void reset() { held_ = false; }
+    // Nothing is near and nothing is planned: a moment to try something out.
+    bool calm() const;
     // How many full searches it has made (for measuring; a search tries every sequence).
     std::int64_t searches() const { return searches_; }
 
