@@ -54,6 +54,7 @@ private:
     RunnerModel runner_;
     RunnerPlanner planner_;
     float lastY_ = 0.0f;
+    float lastDy_ = 0.0f;
     bool seenRunner_ = false;
     bool jumpedLastFrame_ = false;
     // What a slide does, read off the runner's own box: how long it stays low and how low.

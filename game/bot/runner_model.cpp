@@ -66,6 +66,7 @@ bool RunnerModel::step(const std::vector<Support>& supports, int frames) {
     vy += kFrame * kGravity * gravityScale;
     y += vy * kFrame;
     bool standing = false;
+    bool headBumped = false;
     bool clean = true;
     for (const Support& s : supports) {
         if (s.dropThrough && goBackFrames > 0) continue;
@@ -78,11 +79,14 @@ bool RunnerModel::step(const std::vector<Support>& supports, int frames) {
         } else if (vy > 0.0f && prevTop <= s.bottom + kTouch && y + topOffset > s.bottom) {
             y = s.bottom - topOffset;
             vy = 0.0f;
+            headBumped = true;
         } else if (bottom() < s.top - kTouch && y + topOffset > s.bottom + kTouch) {
             clean = false;
         }
     }
     if (standing && !onSupport) land();
+    // After the second jump, even a platform's underside is taken as a landing: both jumps back.
+    if (headBumped && state == State::Air1) land();
     onSupport = standing;
     if (slideFrames > 0) --slideFrames;
     if (goBackFrames > 0) --goBackFrames;
