@@ -242,7 +242,6 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
 }
 
 Press RunnerPlanner::search(const RunnerModel& runner) {
-    ++searches_;
     sinceSearch_ = 0;
     held_ = false;
     waiting_.clear();

@@ -69,8 +69,6 @@ public:
     void reset() { held_ = false; }
     // Nothing is near and nothing is planned: a moment to try something out.
     bool calm() const;
-    // How many full searches it has made (for measuring; a search tries every sequence).
-    std::int64_t searches() const { return searches_; }
 
 private:
     Press search(const RunnerModel& runner);
@@ -84,7 +82,6 @@ private:
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
     std::uint64_t news_ = 0;
-    std::int64_t searches_ = 0;
     int sinceSearch_ = 0;
 };
 
