@@ -54,6 +54,11 @@ float cost(const Plan& plan, const PlanOutcome& o) {
     return c;
 }
 
+// Plans are grouped by their first press: its delay's place in the list, and up or down.
+std::size_t openingIndex(const Plan::Step& step) {
+    return static_cast<std::size_t>(step.frame) * 2 + (step.press == Press::Up ? 0 : 1);
+}
+
 bool comfortable(const PlanOutcome& o) {
     return o.safe() && o.clearance >= kComfort;
 }
@@ -220,17 +225,25 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         RunnerModel at = runner;
         const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
         if (!first.safe() && first.hitAt < start) continue;
+        // The lead, then waiting: each tail goes on from where that leaves the runner.
+        std::vector<std::pair<RunnerModel, float>>& after = leadTrail_;
+        after.clear();
+        RunnerModel waiter = at;
+        const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost) break;
+            const int tailStart = start + tail.steps[0].frame;
+            if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size()) continue;
             Plan joined = lead;
             for (int i = 0; i < tail.count; ++i) {
                 const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
                 joined.then(start + st.frame, st.press);
             }
-            RunnerModel r = at;
-            PlanOutcome o = rollOut(r, joined, ahead_, start, kHorizon);
-            o.clearance = std::min(o.clearance, first.clearance);
+            const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
+            RunnerModel r = from.first;
+            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon);
+            o.clearance = std::min({o.clearance, first.clearance, from.second});
             const float c = cost(joined, o);
             if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
                 best = joined;
@@ -245,6 +258,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     sinceSearch_ = 0;
     held_ = false;
     waiting_.clear();
+    for (Trail& t : openings_) t.from = -1;
     RunnerModel waiter = runner;
     const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
     if (comfortable(idle)) {
@@ -286,8 +300,27 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             outcomes_[i].hitAt = -1;
             continue;
         }
-        RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
-        PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon);
+        PlanOutcome o;
+        Trail& opening = openings_[openingIndex(plan.steps[0])];
+        if (plan.count == 1) {
+            // Kept frame by frame: longer plans that start the same way go on from it.
+            opening.frames.clear();
+            RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+            o = opening.outcome = rollOut(r, plan, ahead_, first, kHorizon, &opening.frames);
+            opening.from = first;
+        } else {
+            const int second = plan.steps[1].frame;
+            const int at = second - opening.from;
+            // Caught before its second press: it is the one-press plan, tried already.
+            if (opening.from != first || second >= opening.outcome.hitAt ||
+                static_cast<std::size_t>(at) >= opening.frames.size()) {
+                outcomes_[i].hitAt = -1;
+                continue;
+            }
+            RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
+            o = rollOut(r, plan, ahead_, second, kHorizon);
+            o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
+        }
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
         outcomes_[i] = o;
         const float c = cost(plan, o);

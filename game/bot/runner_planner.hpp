@@ -81,6 +81,15 @@ private:
     RunnerModel expected_;  // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
+    // The runner frame by frame after one press, by that press (see openingIndex), and after a
+    // lead sequence and waiting: what longer sequences go on from.
+    struct Trail {
+        int from = -1;
+        PlanOutcome outcome;
+        std::vector<std::pair<RunnerModel, float>> frames;
+    };
+    std::vector<Trail> openings_ = std::vector<Trail>(2 * HazardTracker::kHorizon);
+    std::vector<std::pair<RunnerModel, float>> leadTrail_;
     std::uint64_t news_ = 0;
     int sinceSearch_ = 0;
 };
