@@ -311,10 +311,13 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         } else {
             const int second = plan.steps[1].frame;
             const int at = second - opening.from;
-            // Caught before its second press: it is the one-press plan, tried already.
+            // Caught before its second press, or past everything by then: it ends as the
+            // one-press plan does, tried already (and still worth going on from).
             if (opening.from != first || second >= opening.outcome.hitAt ||
                 static_cast<std::size_t>(at) >= opening.frames.size()) {
-                outcomes_[i].hitAt = -1;
+                outcomes_[i] = opening.outcome;
+                outcomes_[i].readyAt = -1;
+                if (opening.from != first) outcomes_[i].hitAt = -1;
                 continue;
             }
             RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
