@@ -12,8 +12,9 @@ constexpr int kHorizon = HazardTracker::kHorizon;
 constexpr float kMargin = 0.15f;  // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;  // closer than this costs, so the bot prefers wide berths
 constexpr float kSlack = 0.1f;    // a kept sequence may come this much closer than promised
-constexpr int kCloseTrouble = 24; // nearer than this, a sequence that is caught is searched for again every frame
-constexpr int kSearchEvery = 6;   // farther, every few frames
+constexpr int kCloseTrouble = 24;    // nearer than this, no way through is looked for more often
+constexpr int kSearchEvery = 6;      // while the trouble is far, every few frames
+constexpr int kSearchEveryClose = 2; // and close, every other frame (at once when it changes)
 constexpr float kMostWaitBonus = 0.08f;  // the most that waiting takes off a sequence's cost
 
 // Every sequence worth trying, from now or after a wait.
@@ -159,10 +160,10 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
         const PlanOutcome o = tryPlan(runner, rest, ahead_);
         // Still as good as it promised (near enough): keep to it.
         const bool asPromised = o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack;
-        // No way through was found, and the trouble is still far and no nearer: look again
+        // No way through was found, and the trouble comes no sooner than foreseen: look again
         // now and then rather than every frame.
         const bool stillFar = !promised_.safe() && o.hitAt >= promised_.hitAt - 1 &&
-                              o.hitAt > kCloseTrouble && ++sinceSearch_ < kSearchEvery;
+                              ++sinceSearch_ < (o.hitAt > kCloseTrouble ? kSearchEvery : kSearchEveryClose);
         if (asPromised || stillFar) {
             plan_ = rest;
             if (stillFar) promised_.hitAt = o.hitAt;
