@@ -151,13 +151,13 @@ bool RunnerPlanner::calm() const {
 
 Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
     ahead_.build(world);
-    const bool news = world.news() != news_;
-    news_ = world.news();
+    if (world.news() != news_) {
+        news_ = world.news();
+        held_ = false;  // something new is coming: think again
+    }
     if (held_) {
         const Plan rest = plan_.shifted();
         const PlanOutcome o = tryPlan(runner, rest, ahead_);
-        // Something new is coming: think again, unless what is held still keeps a wide berth.
-        if (news && !comfortable(o)) return search(runner);
         // Still as good as it promised (near enough): keep to it.
         const bool asPromised = o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack;
         // No way through was found, and the trouble comes no sooner than foreseen: look again
