@@ -180,6 +180,7 @@ const Pcm* ClipLibrary::forPlay(const std::string& name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     Entry& e = *it->second;
+    if (samplesElsewhere_) return &e.pcm;
     if (e.rendered || !slicing_ || e.cost <= kRenderAtOnceSeconds) return pcm(name);
     if (tryCache(e, cachePath(e))) return &e.pcm;
     // Next in line: the slices between the coming frames make it, and nothing waits for it now.

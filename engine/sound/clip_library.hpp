@@ -35,6 +35,9 @@ public:
     // Rendering this many seconds of sound takes well under a millisecond.
     static constexpr double kRenderAtOnceSeconds = 2.0;
     bool ready(const std::string& name) const;
+    // For a player with its own copy of every clip (the page's compressed sounds): forPlay only
+    // says which clip is played, its PCM left empty and never rendered.
+    void leaveSamplesToPlayer() { samplesElsewhere_ = true; }
     // Where rendered PCM may be cached between starts (empty: no cache).
     void setCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
     // Renders every clip now.
@@ -69,6 +72,7 @@ private:
     std::map<std::string, std::unique_ptr<Entry>> clips_;
     std::vector<Entry*> queue_;
     bool slicing_ = false;
+    bool samplesElsewhere_ = false;
     std::string cacheFolder_;
 };
 

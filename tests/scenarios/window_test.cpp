@@ -540,8 +540,9 @@ TEST(SdlAudio, SourcesKeepTheirOwnChannelsAndFreeThemWhenStopped) {
     ASSERT_GE(a, 0);
     EXPECT_NE(a, b);
     EXPECT_TRUE(audio->playing(a));
-    // Playing again restarts on the same channel; one-shots never take a source's channel.
-    audio->play(1, blip, 1.0f, false);
+    // Playing again restarts on the same channel; one-shots never take a source's channel. The
+    // restart loops: a clip that ended here would free its channel for the source made below.
+    audio->play(1, blip, 1.0f, true);
     EXPECT_EQ(audio->channelOf(1), a);
     for (int i = 0; i < 40; ++i) audio->oneShot(1, blip, 1.0f);
     EXPECT_EQ(audio->channelOf(2), b);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform/sdl/master_limiter.hpp"
+
 namespace vk {
 
 namespace {
@@ -32,6 +34,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     audio->deviceRate_ = rate;
     audio->deviceFormat_ = format;
     audio->deviceChannels_ = channels;
+    installMasterLimiter();
     audio->grow(kOneShotPool);
     return audio;
 }
