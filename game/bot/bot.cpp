@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/bot/runner_planner.hpp"
 
 namespace varkun::bot {
 
@@ -11,6 +10,10 @@ namespace {
 constexpr std::uint64_t kSeedMix = 0x9e3779b97f4a7c15ULL;  // the bot's draws apart from the game's
 constexpr float kPinnedX = -12.0f;
 constexpr float kFeet = 0.06f;  // this close to a top, the runner stands on it
+constexpr float kFallingStep = 0.005f;  // down at least this much a frame, the runner is falling
+constexpr float kStillStep = 0.001f;    // moving less than this, it is still
+constexpr float kRisingStep = 0.05f;    // up more than this a frame, it is well on its way up
+constexpr float kBumpDrop = 0.06f;      // a rise slowing by more than this in a frame was stopped (a fast fall slows it by 0.04)
 
 const SeenObject* visibleButton(const WorldView& view, const std::string& name) {
     const SeenObject* o = view.find(name);
@@ -51,7 +54,9 @@ void Bot::enterScene(const WorldView& view) {
     runnerId_ = runner ? runner->id : 0;
     world_.clear();
     runner_ = RunnerModel{};
+    planner_.reset();
     seenRunner_ = false;
+    lastDy_ = 0.0f;
     jumpedLastFrame_ = false;
     menuPresses_ = 0;
     menuPressesLeft_ = pause(2, 7);
@@ -104,6 +109,7 @@ void Bot::playTitle(const WorldView& view, std::vector<vk::InputAction>& out) {
     pressKey(pause(0, 2) == 0 ? vk::Key::Down : vk::Key::Up, out);
     const Press p = out.back().key == vk::Key::Up ? Press::Up : Press::Down;
     jumpedLastFrame_ = runner_.press(p);
+    if (const SeenObject* r = view.find("varkun"); r && p == Press::Down) watchSlide(*r, true);
 }
 
 void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
@@ -124,6 +130,14 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
         if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - 0.05f &&
             std::abs(runner_.bottom() - s.top) < kFeet)
             standing = true;
+    // A fall that stops dead has met something to stand on, seen as such or not (the edge of a
+    // platform leaving, say).
+    const float dy = seenRunner_ ? y - lastY_ : 0.0f;
+    if (lastDy_ < -kFallingStep && std::abs(dy) < kStillStep) standing = true;
+    // A rise that stops dead has met a platform's underside, which after the second jump is
+    // taken as a landing.
+    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && runner_.state == RunnerModel::State::Air1) runner_.land();
+    lastDy_ = dy;
     standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
     if (standing && !runner_.onSupport) runner_.land();
     runner_.onSupport = standing || (!seenRunner_);
@@ -132,10 +146,42 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     lastY_ = y;
     seenRunner_ = true;
 
-    const Press p = choosePress(runner_, world_);
+    watchSlide(*r, false);
+    runner_.slideLength = slideLength_;
+    runner_.slideTop = slideTop_;
+    const bool running = runner_.state == RunnerModel::State::Running;
+    Press p = planner_.next(runner_, world_);
+    // A slide is tried once while all is quiet, to learn what it does before it is needed.
+    if (!slideKnown_ && p == Press::None && running && runner_.onSupport && planner_.calm()) p = Press::Down;
     jumpedLastFrame_ = runner_.press(p);
+    if (running && p == Press::Down) watchSlide(*r, true);
     if (p == Press::Up) pressKey(vk::Key::Up, out);
     if (p == Press::Down) pressKey(vk::Key::Down, out);
+}
+
+void Bot::watchSlide(const SeenObject& runner, bool slideStarted) {
+    if (slideStarted) {
+        slideWatched_ = true;
+        lowFrames_ = 0;
+        return;
+    }
+    const SeenCollider* body = nullptr;
+    for (const SeenCollider& c : runner.colliders)
+        if (!c.trigger) body = &c;
+    if (!body) return;
+    const float topAbove = body->box.centre.y + body->box.half.y - runner.position.y;
+    if (topAbove < kRunnerHalfH - 0.05f) {
+        ++lowFrames_;
+        if (slideWatched_) slideTop_ = topAbove;
+        if (jumpedLastFrame_) slideWatched_ = false;  // a jump cut it short: its length says nothing
+        return;
+    }
+    if (lowFrames_ > 0 && slideWatched_) {
+        slideLength_ = lowFrames_;
+        slideKnown_ = true;
+    }
+    lowFrames_ = 0;
+    slideWatched_ = false;
 }
 
 void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {

@@ -11,6 +11,7 @@
 #include "engine/input/script.hpp"
 #include "game/bot/hazard_tracker.hpp"
 #include "game/bot/runner_model.hpp"
+#include "game/bot/runner_planner.hpp"
 #include "game/bot/world_view.hpp"
 
 namespace varkun::bot {
@@ -51,9 +52,18 @@ private:
 
     HazardTracker world_;
     RunnerModel runner_;
+    RunnerPlanner planner_;
     float lastY_ = 0.0f;
+    float lastDy_ = 0.0f;
     bool seenRunner_ = false;
     bool jumpedLastFrame_ = false;
+    // What a slide does, read off the runner's own box: how long it stays low and how low.
+    void watchSlide(const SeenObject& runner, bool slideStarted);
+    int lowFrames_ = 0;
+    bool slideKnown_ = false;    // a whole slide has been watched
+    bool slideWatched_ = false;  // the low box now showing came from a slide from a run
+    int slideLength_ = RunnerModel{}.slideLength;
+    float slideTop_ = RunnerModel{}.slideTop;
 };
 
 }  // namespace varkun::bot

@@ -8,7 +8,7 @@ namespace varkun::bot {
 namespace {
 
 constexpr float kScrollStep = 0.195f;  // what the world moves a frame while the runner lives
-constexpr float kNear = 24.0f;         // farther than this in x cannot reach the runner in time
+constexpr float kNear = 32.0f;         // farther than this in x cannot reach the runner within the foresight
 constexpr int kWarningKeep = 50;       // frames a warning is kept in mind: past its fighter's first
 
 std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
@@ -19,24 +19,29 @@ std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
 // These are what a player learns in a few runs.
 struct WarningKind {
     const char* templateName;
+    const char* fighter;  // the template of what it announces
     int frames;       // from the warning's first sight to the fighter's first step
     vk::Vec2 offset;  // of the fighter's box from the warning
     vk::Vec2 half;    // of the fighter's box
     vk::Vec2 speed;   // units per second as it starts
     vk::Vec2 push;    // units per second squared, every step
     float drag;
+    float spentBelow;  // its box's centre below this, it can no longer hurt
 };
 
 constexpr float kGravity = -9.81f;
+constexpr float kNever = -1e9f;
+constexpr float kPelzarSpent = -9.0f;  // the falling fighter's own height where it stops hurting
 const WarningKind kWarnings[] = {
     // Leaps up from under the runner's feet with one kick against strong gravity.
-    {"incomingBrisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f},
+    {"incomingBrisel", "brisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f, kNever},
     // Comes from behind at the warning's height, pushed towards the runner.
-    {"incomingHoltar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f},
-    // Falls straight onto the runner's place from above the screen.
-    {"incomingPelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f},
+    {"incomingHoltar", "holtar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f, kNever},
+    // Falls straight onto the runner's place from above the screen, and is spent at the runner's
+    // shoulders: a slide goes under it.
+    {"incomingPelzar", "pelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f, kPelzarSpent + 1.5f},
     // Flies in from the right at the warning's height.
-    {"incomingWototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f},
+    {"incomingWototo", "wototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f, kNever},
 };
 
 const WarningKind* warningKind(const std::string& templateName) {
@@ -63,13 +68,15 @@ void HazardTracker::clear() {
     warnings_.clear();
     hazards_.clear();
     supports_.clear();
+    ++news_;
 }
 
 void HazardTracker::observe(const WorldView& view) {
     hazards_.clear();
     supports_.clear();
     for (const SeenObject& o : view.objects) {
-        if (isWarning(o)) warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName});
+        if (isWarning(o) && warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
+            ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
                 Support s;
@@ -91,6 +98,11 @@ void HazardTracker::observe(const WorldView& view) {
             t.frame = view.frame;
             ++t.seen;
             if (std::abs(c.box.centre.x - kRunnerX) - c.box.half.x > kNear) continue;
+            // Its speed is read from two places and its push from three; until then what its
+            // warning said is the better guess.
+            if (!t.near || t.seen <= 3) ++news_;
+            t.near = true;
+            if (t.seen < 3 && announced(o.templateName, view.frame)) continue;
             foresee(t, o, c.box.half);
         }
     }
@@ -108,6 +120,14 @@ void HazardTracker::observe(const WorldView& view) {
     }
 }
 
+bool HazardTracker::announced(const std::string& fighter, std::int64_t frame) const {
+    for (const auto& [id, w] : warnings_) {
+        const WarningKind* kind = warningKind(w.templateName);
+        if (kind && fighter == kind->fighter && frame - w.firstSeen <= kWarningKeep) return true;
+    }
+    return false;
+}
+
 // Box2D's step: speed gains the push, loses to drag, then carries the box.
 void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) {
     // The ground fighter walks in on its ledge and, once past this point, drops onto the runner.
@@ -115,9 +135,12 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
     constexpr float kLeapPull = -9.81f * 7.0f;
     const bool leaper = o.templateName == "gundra";
     float objectX = o.position.x;
+    const float spentBelow =
+        o.templateName == "pelzar" ? kPelzarSpent + (t.last.y - o.position.y) : kNever;
 
     Foreseen f;
     f.half = half;
+    f.until = kHorizon;
     f.centres.resize(kHorizon);
     const float keep = 1.0f / (1.0f + kFrame * o.drag);
     vk::Vec2 v{-kScrollStep / kFrame, 0.0f};  // just out: assume it drifts with the world
@@ -139,6 +162,7 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
         c.x += v.x * kFrame;
         c.y += v.y * kFrame;
         f.centres[k] = c;
+        if (c.y < spentBelow && f.until == kHorizon) f.until = k;
     }
     hazards_.push_back(std::move(f));
 }
@@ -150,6 +174,7 @@ void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
     Foreseen f;
     f.half = kind->half;
     f.from = std::max(0, kind->frames - static_cast<int>(age) - 1);
+    f.until = kHorizon;
     f.centres.resize(kHorizon);
     vk::Vec2 c{w.where.x + kind->offset.x, w.where.y + kind->offset.y};
     vk::Vec2 v = kind->speed;
@@ -162,6 +187,7 @@ void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
             c.y += v.y * kFrame;
         }
         f.centres[k] = c;
+        if (c.y < kind->spentBelow && f.until == kHorizon) f.until = k;
     }
     hazards_.push_back(std::move(f));
 }

@@ -16,16 +16,20 @@ struct Foreseen {
     vk::Vec2 half;
     std::vector<vk::Vec2> centres;
     int from = 0;  // the first frame it is there (a warning's fighter is not out yet)
+    int until = 0;  // the first frame it can no longer hurt (it is still seen, but spent)
 };
 
 class HazardTracker {
 public:
-    static constexpr int kHorizon = 75;
+    static constexpr int kHorizon = 150;
 
     // Takes this frame's view; afterwards hazards() and supports() describe it.
     void observe(const WorldView& view);
     const std::vector<Foreseen>& hazards() const { return hazards_; }
     const std::vector<Support>& supports() const { return supports_; }
+    // Grows whenever something new is foreseen: a warning, or a danger coming near or first read
+    // well enough to follow. While it stands still, the world goes as it was foreseen.
+    std::uint64_t news() const { return news_; }
     void clear();
 
 private:
@@ -33,6 +37,7 @@ private:
         vk::Vec2 last, before, earliest;  // the last three places
         int seen = 0;
         std::int64_t frame = 0;
+        bool near = false;  // it has come close enough to be foreseen
     };
     void foresee(const Track& t, const SeenObject& o, vk::Vec2 half);
     struct Warning {
@@ -41,12 +46,15 @@ private:
         std::string templateName;
     };
     void foreseeWarning(const Warning& w, std::int64_t age);
+    // A warning for this kind of fighter is still in mind.
+    bool announced(const std::string& fighter, std::int64_t frame) const;
 
     std::unordered_map<std::uint64_t, Track> tracks_;
     // Warnings by object, kept a little after they go: their fighter's first frames are hard to read.
     std::unordered_map<vk::ObjectId, Warning> warnings_;
     std::vector<Foreseen> hazards_;
     std::vector<Support> supports_;
+    std::uint64_t news_ = 0;
 };
 
 // True for a trigger box that kills or holds the runner.

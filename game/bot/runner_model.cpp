@@ -6,14 +6,12 @@ namespace varkun::bot {
 
 namespace {
 
-constexpr float kGravity = -9.81f;
+using namespace runner_rules;
+
 constexpr float kJumpSpeed = 18.0f;
 constexpr float kFastFallScale = 15.0f;
-constexpr float kRunScale = 3.0f;
-constexpr int kSlideFrames = 36;   // the slide's pictures at 10 a second
 constexpr int kGoBackFrames = 25;  // the platforms stay open this long
 constexpr float kDropBackAbove = -6.0f;
-constexpr float kTouch = 0.02f;
 
 }  // namespace
 
@@ -23,11 +21,11 @@ bool RunnerModel::press(Press p) {
             state = State::GoBacking;
             goBackFrames = kGoBackFrames;
             jumps = 1;
-            slideFrames = kSlideFrames;
+            slideFrames = slideLength;
         }
         if (state == State::Running) {
             state = State::Sliding;
-            slideFrames = kSlideFrames;
+            slideFrames = slideLength;
         }
         if (jumps <= 1 && goBackFrames == 0) gravityScale = kFastFallScale;
         return false;
@@ -50,40 +48,6 @@ bool RunnerModel::press(Press p) {
         return jumped;
     }
     return false;
-}
-
-void RunnerModel::land() {
-    if (jumps > 1) return;  // not taken as a landing: nothing changes
-    gravityScale = kRunScale;
-    jumps = 2;
-    state = State::Running;
-    slideFrames = 0;
-}
-
-void RunnerModel::step(const std::vector<Support>& supports, int frames) {
-    const float prevBottom = bottom();
-    const float prevTop = top();
-    const float topOffset = prevTop - y;
-    vy += kFrame * kGravity * gravityScale;
-    y += vy * kFrame;
-    bool standing = false;
-    for (const Support& s : supports) {
-        if (s.dropThrough && goBackFrames > 0) continue;
-        const float sx = s.x + s.vx * static_cast<float>(frames);
-        if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW - 0.05f) continue;
-        if (vy <= 0.0f && prevBottom >= s.top - kTouch && bottom() < s.top) {
-            y = s.top + kRunnerHalfH;
-            vy = 0.0f;
-            standing = true;
-        } else if (vy > 0.0f && prevTop <= s.bottom + kTouch && y + topOffset > s.bottom) {
-            y = s.bottom - topOffset;
-            vy = 0.0f;
-        }
-    }
-    if (standing && !onSupport) land();
-    onSupport = standing;
-    if (slideFrames > 0) --slideFrames;
-    if (goBackFrames > 0) --goBackFrames;
 }
 
 }  // namespace varkun::bot

@@ -2,6 +2,7 @@
 // The bot's picture of the runner: where it is, how it moves, and what its next inputs will do,
 // mirroring the rules a player learns (two jumps, slide from a run, fall fast in the air, drop
 // back through a raised platform).
+#include <cmath>
 #include <vector>
 
 namespace varkun::bot {
@@ -12,6 +13,12 @@ constexpr float kRunnerHalfW = 0.6f;
 constexpr float kRunnerHalfH = 1.0f;
 
 enum class Press { None, Up, Down };
+
+namespace runner_rules {
+constexpr float kGravity = -9.81f;
+constexpr float kRunScale = 3.0f;
+constexpr float kTouch = 0.02f;  // this near a top or an underside counts as touching it
+}  // namespace runner_rules
 
 // Something the runner can stand on, as it moves over the coming frames.
 struct Support {
@@ -30,10 +37,12 @@ struct RunnerModel {
     int jumps = 2;
     State state = State::Running;
     int slideFrames = 0;   // frames the low slide box has left
+    int slideLength = 36;  // frames a slide keeps the runner low (learnt by watching)
+    float slideTop = 0.0f; // the low box's top above the runner's centre (learnt by watching)
     int goBackFrames = 0;  // frames the drop-back window has left
     bool onSupport = true;
 
-    float top() const { return slideFrames > 0 ? y : y + kRunnerHalfH; }
+    float top() const { return slideFrames > 0 ? y + slideTop : y + kRunnerHalfH; }
     float bottom() const { return y - kRunnerHalfH; }
 
     // What the runner does with this frame's press, after the physics step. True when it jumped.
@@ -41,7 +50,51 @@ struct RunnerModel {
     // A contact with something to stand on begins.
     void land();
     // One physics step against the supports, `frames` frames from now (so they have moved).
-    void step(const std::vector<Support>& supports, int frames);
+    // False when a support runs into the runner's side: where that leaves it is anyone's guess.
+    bool step(const std::vector<Support>& supports, int frames);
 };
+
+// Inline: the planner steps the runner millions of times a run.
+inline void RunnerModel::land() {
+    if (jumps > 1) return;  // not taken as a landing: nothing changes
+    gravityScale = runner_rules::kRunScale;
+    jumps = 2;
+    state = State::Running;
+    slideFrames = 0;
+}
+
+inline bool RunnerModel::step(const std::vector<Support>& supports, int frames) {
+    const float prevBottom = bottom();
+    const float prevTop = top();
+    const float topOffset = prevTop - y;
+    vy += kFrame * runner_rules::kGravity * gravityScale;
+    y += vy * kFrame;
+    bool standing = false;
+    bool headBumped = false;
+    bool clean = true;
+    for (const Support& s : supports) {
+        if (s.dropThrough && goBackFrames > 0) continue;
+        const float sx = s.x + s.vx * static_cast<float>(frames);
+        if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW - 0.05f) continue;
+        if (vy <= 0.0f && prevBottom >= s.top - runner_rules::kTouch && bottom() < s.top) {
+            y = s.top + kRunnerHalfH;
+            vy = 0.0f;
+            standing = true;
+        } else if (vy > 0.0f && prevTop <= s.bottom + runner_rules::kTouch && y + topOffset > s.bottom) {
+            y = s.bottom - topOffset;
+            vy = 0.0f;
+            headBumped = true;
+        } else if (bottom() < s.top - runner_rules::kTouch && y + topOffset > s.bottom + runner_rules::kTouch) {
+            clean = false;
+        }
+    }
+    if (standing && !onSupport) land();
+    // After the second jump, even a platform's underside is taken as a landing: both jumps back.
+    if (headBumped && state == State::Air1) land();
+    onSupport = standing;
+    if (slideFrames > 0) --slideFrames;
+    if (goBackFrames > 0) --goBackFrames;
+    return clean;
+}
 
 }  // namespace varkun::bot

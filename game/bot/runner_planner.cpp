@@ -8,28 +8,40 @@ namespace varkun::bot {
 
 namespace {
 
+constexpr int kHorizon = HazardTracker::kHorizon;
 constexpr float kMargin = 0.15f;  // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;  // closer than this costs, so the bot prefers wide berths
+constexpr float kSlack = 0.1f;    // a kept sequence may come this much closer than promised
+constexpr int kCloseTrouble = 24;    // nearer than this, no way through is looked for more often
+constexpr int kSearchEvery = 6;      // while the trouble is far, every few frames
+constexpr int kSearchEveryClose = 2; // and close, every other frame (at once when it changes)
+constexpr float kMostWaitBonus = 0.08f;  // the most that waiting takes off a sequence's cost
 
 // Every sequence worth trying, from now or after a wait.
 const std::vector<Plan>& candidatePlans() {
     static const std::vector<Plan> plans = [] {
         std::vector<Plan> out;
-        const int delays[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40};
+        const int delays[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40, 46, 52};
         for (int d : delays) {
             out.push_back(Plan{}.then(d, Press::Up));
             for (int g : {4, 7, 10, 14, 18, 22, 27, 32})
                 out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Up));
-            for (int g : {6, 10, 15, 20, 26})
+            for (int g : {1, 6, 10, 15, 20, 26})
                 out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Down));
             for (int g1 : {7, 14, 22})
                 for (int g2 : {8, 16})
                     out.push_back(
                         Plan{}.then(d, Press::Up).then(d + g1, Press::Up).then(d + g1 + g2, Press::Down));
+            // A hop cut short by a fast fall, then a slide once back on the ground.
+            for (int g : {1, 4})
+                for (int s : {16, 22, 30})
+                    out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Down).then(d + s, Press::Down));
             out.push_back(Plan{}.then(d, Press::Down));
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
         }
+        // Fewest presses first: once a way is safe, longer ones cannot beat it.
+        std::stable_sort(out.begin(), out.end(), [](const Plan& a, const Plan& b) { return a.count < b.count; });
         return out;
     }();
     return plans;
@@ -39,8 +51,17 @@ float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
-    if (plan.count > 0) c -= 0.004f * static_cast<float>(std::min(plan.steps[0].frame, 20));
+    if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
     return c;
+}
+
+// Plans are grouped by their first press: its delay's place in the list, and up or down.
+std::size_t openingIndex(const Plan::Step& step) {
+    return static_cast<std::size_t>(step.frame) * 2 + (step.press == Press::Up ? 0 : 1);
+}
+
+bool comfortable(const PlanOutcome& o) {
+    return o.safe() && o.clearance >= kComfort;
 }
 
 }  // namespace
@@ -52,20 +73,65 @@ Press Plan::at(int frame) const {
     return Press::None;
 }
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& world) {
+Plan Plan::shifted() const {
+    Plan out;
+    for (int i = 0; i < count; ++i) {
+        const Step& s = steps[static_cast<std::size_t>(i)];
+        if (s.frame > 0) out.then(s.frame - 1, s.press);
+    }
+    return out;
+}
+
+void Lookahead::build(const HazardTracker& world) {
+    dangers_.clear();
+    lastEvent_ = -1;
+    for (int k = 0; k < kHorizon; ++k) {
+        dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
+        // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
+        for (const Foreseen& h : world.hazards()) {
+            if (k < h.from || k >= h.until) continue;
+            const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
+            if (std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW) >= kComfort) continue;
+            dangers_.push_back({c, h.half});
+            lastEvent_ = k;
+        }
+        std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
+        near.clear();
+        for (const Support& s : world.supports()) {
+            const float sx = s.x + s.vx * static_cast<float>(k + 1);
+            if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW) continue;
+            near.push_back(s);
+            if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
+        }
+    }
+    dangerStart_[kHorizon] = dangers_.size();
+}
+
+// Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
+// the runner and the closest call so far as each frame begins.
+PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
+                    std::vector<std::pair<RunnerModel, float>>* record = nullptr) {
     PlanOutcome out;
-    const auto& hazards = world.hazards();
-    for (int k = 0; k < HazardTracker::kHorizon; ++k) {
-        runner.step(world.supports(), k + 1);
+    out.clearance = kComfort;
+    const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
+    for (int k = from; k < to; ++k) {
+        if (record) record->emplace_back(runner, out.clearance);
+        // Nothing left to meet and nothing left to press: the rest is a run on the ground.
+        if (k > ahead.lastEvent() && k > lastPress) break;
+        if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
+        if (!runner.step(ahead.supports(k), k + 1)) {
+            out.hitAt = k;
+            out.clearance = std::min(out.clearance, 0.0f);
+            return out;
+        }
         const float cy = (runner.top() + runner.bottom()) * 0.5f;
         const float hh = (runner.top() - runner.bottom()) * 0.5f;
-        for (const Foreseen& h : hazards) {
-            if (k < h.from) continue;
-            const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
-            const float gap = std::max(std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW),
-                                       std::abs(c.y - cy) - (h.half.y + hh));
+        for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
+            const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
+                                       std::abs(d->centre.y - cy) - (d->half.y + hh));
             out.clearance = std::min(out.clearance, gap);
             if (gap < kMargin) {
+                out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
                 out.hitAt = k;
                 return out;
             }
@@ -75,25 +141,192 @@ PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& w
     return out;
 }
 
-Press choosePress(const RunnerModel& runner, const HazardTracker& world) {
-    const PlanOutcome idle = tryPlan(runner, Plan{}, world);
-    if (idle.hitAt == HazardTracker::kHorizon && idle.clearance >= kComfort) {
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead) {
+    return rollOut(runner, plan, ahead, 0, kHorizon);
+}
+
+bool RunnerPlanner::calm() const {
+    return held_ && plan_.count == 0 && comfortable(promised_);
+}
+
+Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
+    ahead_.build(world);
+    if (world.news() != news_) {
+        news_ = world.news();
+        held_ = false;  // something new is coming: think again
+    }
+    if (held_) {
+        const Plan rest = plan_.shifted();
+        const PlanOutcome o = tryPlan(runner, rest, ahead_);
+        // Still as good as it promised (near enough): keep to it.
+        const bool asPromised = o.safe() && o.clearance >= std::min(promised_.clearance, kComfort) - kSlack;
+        // No way through was found, and the trouble comes no sooner than foreseen: look again
+        // now and then rather than every frame.
+        const bool stillFar = !promised_.safe() && o.hitAt >= promised_.hitAt - 1 &&
+                              ++sinceSearch_ < (o.hitAt > kCloseTrouble ? kSearchEvery : kSearchEveryClose);
+        if (asPromised || stillFar) {
+            plan_ = rest;
+            if (stillFar) promised_.hitAt = o.hitAt;
+            return plan_.at(0);
+        }
+    }
+    return search(runner);
+}
+
+// No one sequence gets through: the ones that last longest are tried again with a second sequence
+// after their last press, for dangers that come one after another.
+void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost) {
+    constexpr std::size_t kLeads = 12;
+    constexpr int kReadyBucket = 8;
+    constexpr int kTailPresses = 2;
+    struct Lead {
+        const Plan* plan;
+        int hitAt;
+        float cost;
+        int footing;
+        int readyAt;
+    };
+    std::vector<Lead> leads;
+    for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
+        const Plan& p = candidatePlans()[i];
+        if (outcomes_[i].hitAt < 0) continue;
+        leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
+    }
+    std::sort(leads.begin(), leads.end(),
+              [](const Lead& a, const Lead& b) { return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost); });
+    // The best few, and the best of each other footing they are caught on and each other time
+    // they have both jumps back by (the way up onto a platform, or down to the ground in time,
+    // is caught no later than staying put, but leads somewhere else).
+    std::vector<Lead> chosen(leads.begin(), leads.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, leads.size())));
+    std::vector<int> footings;
+    std::vector<std::pair<int, int>> kinds;
+    for (const Lead& l : chosen) {
+        footings.push_back(l.footing);
+        kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
+    }
+    for (const Lead& l : leads)
+        if (chosen.size() < kLeads && std::find(footings.begin(), footings.end(), l.footing) == footings.end()) {
+            chosen.push_back(l);
+            footings.push_back(l.footing);
+            kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
+        }
+    for (const Lead& l : leads) {
+        const std::pair<int, int> kind{l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket};
+        if (chosen.size() < kLeads && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+            chosen.push_back(l);
+            kinds.push_back(kind);
+        }
+    }
+    leads = chosen;
+    const std::size_t n = leads.size();
+    for (std::size_t li = 0; li < n; ++li) {
+        const Plan& lead = *leads[li].plan;
+        const int start = lead.steps[static_cast<std::size_t>(lead.count - 1)].frame + 1;
+        if (start >= leads[li].hitAt) continue;
+        RunnerModel at = runner;
+        const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
+        if (!first.safe() && first.hitAt < start) continue;
+        // The lead, then waiting: each tail goes on from where that leaves the runner.
+        std::vector<std::pair<RunnerModel, float>>& after = leadTrail_;
+        after.clear();
+        RunnerModel waiter = at;
+        const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
+        for (const Plan& tail : candidatePlans()) {
+            if (tail.count > kTailPresses) break;  // sorted by presses
+            if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost) break;
+            const int tailStart = start + tail.steps[0].frame;
+            if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size()) continue;
+            Plan joined = lead;
+            for (int i = 0; i < tail.count; ++i) {
+                const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
+                joined.then(start + st.frame, st.press);
+            }
+            const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
+            RunnerModel r = from.first;
+            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon);
+            o.clearance = std::min({o.clearance, first.clearance, from.second});
+            const float c = cost(joined, o);
+            if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
+                best = joined;
+                bestOutcome = o;
+                bestCost = c;
+            }
+        }
+    }
+}
+
+Press RunnerPlanner::search(const RunnerModel& runner) {
+    sinceSearch_ = 0;
+    held_ = false;
+    waiting_.clear();
+    for (Trail& t : openings_) t.from = -1;
+    RunnerModel waiter = runner;
+    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
+    if (comfortable(idle)) {
+        plan_ = Plan{};
+        promised_ = idle;
         // Nothing near: come down quickly where that is safe, so the two jumps are there again
-        // for what comes next.
+        // for what comes next; and leave a spent slide by a hop, so the next one can be had.
         const bool spent =
             !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
-        if (spent) {
-            const PlanOutcome down = tryPlan(runner, Plan{}.then(0, Press::Down), world);
-            if (down.hitAt == HazardTracker::kHorizon && down.clearance >= kComfort) return Press::Down;
+        const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
+                          runner.slideFrames == 0 && runner.jumps == 2;
+        Plan chore;
+        if (spent) chore.then(0, Press::Down);
+        if (slid) chore.then(0, Press::Up).then(1, Press::Down);
+        if (chore.count > 0) {
+            const PlanOutcome o = tryPlan(runner, chore, ahead_);
+            if (comfortable(o)) {
+                plan_ = chore;
+                promised_ = o;
+            }
         }
-        return Press::None;
+        held_ = true;
+        return plan_.at(0);
     }
 
     Plan best{};
     PlanOutcome bestOutcome = idle;
     float bestCost = cost(best, idle);
-    for (const Plan& plan : candidatePlans()) {
-        const PlanOutcome o = tryPlan(runner, plan, world);
+    outcomes_.resize(candidatePlans().size());
+    for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
+        const Plan& plan = candidatePlans()[i];
+        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
+            outcomes_[i].hitAt = -1;  // not tried: it cannot do better
+            continue;
+        }
+        // Caught before its first press: it is only waiting, and waiting was tried.
+        const int first = plan.steps[0].frame;
+        if (first >= idle.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) {
+            outcomes_[i].hitAt = -1;
+            continue;
+        }
+        PlanOutcome o;
+        Trail& opening = openings_[openingIndex(plan.steps[0])];
+        if (plan.count == 1) {
+            // Kept frame by frame: longer plans that start the same way go on from it.
+            opening.frames.clear();
+            RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+            o = opening.outcome = rollOut(r, plan, ahead_, first, kHorizon, &opening.frames);
+            opening.from = first;
+        } else {
+            const int second = plan.steps[1].frame;
+            const int at = second - opening.from;
+            // Caught before its second press, or past everything by then: it ends as the
+            // one-press plan does, tried already (and still worth going on from).
+            if (opening.from != first || second >= opening.outcome.hitAt ||
+                static_cast<std::size_t>(at) >= opening.frames.size()) {
+                outcomes_[i] = opening.outcome;
+                outcomes_[i].readyAt = -1;
+                if (opening.from != first) outcomes_[i].hitAt = -1;
+                continue;
+            }
+            RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
+            o = rollOut(r, plan, ahead_, second, kHorizon);
+            o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
+        }
+        o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
+        outcomes_[i] = o;
         const float c = cost(plan, o);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;
@@ -101,7 +334,12 @@ Press choosePress(const RunnerModel& runner, const HazardTracker& world) {
             bestCost = c;
         }
     }
-    return best.at(0);
+    // Trouble close at hand is met by one sequence or not at all.
+    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) continueBest(runner, best, bestOutcome, bestCost);
+    plan_ = best;
+    promised_ = bestOutcome;
+    held_ = true;
+    return plan_.at(0);
 }
 
 }  // namespace varkun::bot

@@ -1,8 +1,13 @@
 #pragma once
 // Chooses the runner's press for the next frame: it tries short sequences of jumps, slides and
 // fast falls over the coming frames against where the dangers will be, and keeps the one that
-// stays clear with the fewest presses, waiting while waiting is safe.
+// stays clear with the fewest presses, waiting while waiting is safe. A chosen sequence is kept
+// and followed frame by frame; it is searched for again only when the world brings something new
+// or stops going the way it was foreseen.
 #include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/bot/hazard_tracker.hpp"
 #include "game/bot/runner_model.hpp"
@@ -14,7 +19,7 @@ struct Plan {
         int frame = 0;
         Press press = Press::None;
     };
-    std::array<Step, 3> steps{};
+    std::array<Step, 8> steps{};
     int count = 0;
 
     Plan& then(int frame, Press press) {
@@ -22,16 +27,71 @@ struct Plan {
         return *this;
     }
     Press at(int frame) const;
+    // The same presses one frame later in the plan's own time: what is left of it a frame on.
+    Plan shifted() const;
 };
 
 struct PlanOutcome {
     int hitAt = HazardTracker::kHorizon;  // the first frame it is caught; kHorizon when never
-    float clearance = 1e9f;               // the closest it comes to a danger
+    float clearance = 1e9f;               // the closest it comes to a danger (capped where it stops mattering)
+    int footing = 0;                      // where it stands when caught: 0 in the air, else the height it stands at
+    int readyAt = -1;                     // the first frame after its last press with both jumps back
+    bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const HazardTracker& world);
+// The dangers and supports that can matter on each coming frame: those near the runner's place.
+// Built once a frame, so trying a sequence skips everything far away.
+class Lookahead {
+public:
+    void build(const HazardTracker& world);
+    struct Danger {
+        vk::Vec2 centre, half;
+    };
+    const Danger* dangersBegin(int frame) const { return dangers_.data() + dangerStart_[frame]; }
+    const Danger* dangersEnd(int frame) const { return dangers_.data() + dangerStart_[frame + 1]; }
+    const std::vector<Support>& supports(int frame) const { return supports_[static_cast<std::size_t>(frame)]; }
+    // After this frame nothing near can hurt or carry the runner: only the ground is left.
+    int lastEvent() const { return lastEvent_; }
 
-// The press for the next frame.
-Press choosePress(const RunnerModel& runner, const HazardTracker& world);
+private:
+    std::vector<Danger> dangers_;
+    std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
+    std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
+    int lastEvent_ = -1;
+};
+
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead);
+
+class RunnerPlanner {
+public:
+    // The press for the next frame, given the runner as seen and the world as foreseen.
+    Press next(const RunnerModel& runner, const HazardTracker& world);
+    void reset() { held_ = false; }
+    // Nothing is near and nothing is planned: a moment to try something out.
+    bool calm() const;
+
+private:
+    Press search(const RunnerModel& runner);
+    void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
+
+    Lookahead ahead_;
+    bool held_ = false;  // a sequence is being followed
+    Plan plan_;
+    PlanOutcome promised_;  // what the sequence was expected to give when chosen
+    RunnerModel expected_;  // where the runner should be this frame if all went as foreseen
+    std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
+    std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
+    // The runner frame by frame after one press, by that press (see openingIndex), and after a
+    // lead sequence and waiting: what longer sequences go on from.
+    struct Trail {
+        int from = -1;
+        PlanOutcome outcome;
+        std::vector<std::pair<RunnerModel, float>> frames;
+    };
+    std::vector<Trail> openings_ = std::vector<Trail>(2 * HazardTracker::kHorizon);
+    std::vector<std::pair<RunnerModel, float>> leadTrail_;
+    std::uint64_t news_ = 0;
+    int sinceSearch_ = 0;
+};
 
 }  // namespace varkun::bot

@@ -1,11 +1,15 @@
-// The built-in player on the real run scene: it plays through input alone, it plays better than
-// a runner left alone, and it plays the idle title's demo without touching saved progress.
+// The built-in player on the real run scene: it plays through input alone, it plays far better than
+// a runner left alone, it gets through patterns that once beat it every time, and it plays the idle
+// title's demo without touching saved progress.
 #include "game/bot/bot.hpp"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,7 +84,57 @@ TEST(Bot, OutlastsARunnerLeftAlone) {
     std::sort(played.begin(), played.end());
     const std::int64_t aloneMedian = alone[alone.size() / 2];
     const std::int64_t playedMedian = played[played.size() / 2];
-    EXPECT_GE(playedMedian, 2 * aloneMedian) << "alone " << aloneMedian << ", played " << playedMedian;
+    EXPECT_GE(playedMedian, 4 * aloneMedian) << "alone " << aloneMedian << ", played " << playedMedian;
+}
+
+// Patterns it once died on every time, each played over and over with the director held on it.
+struct PatternCase {
+    const char* name;
+    int pattern;
+};
+
+class BotGetsThrough : public testing::TestWithParam<PatternCase> {};
+
+TEST_P(BotGetsThrough, ThePatternRepeated) {
+    constexpr std::int64_t kLimit = 1500;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        Options o = botOptions(seed);
+        o.pattern = GetParam().pattern;
+        SessionRun run(o);
+        ASSERT_TRUE(run.started());
+        EXPECT_EQ(framesUntilHit(run, kLimit), kLimit) << "seed " << seed;
+    }
+}
+
+const PatternCase kPatterns[] = {
+    // After one slide the next needs a hop first: a second down does nothing until a landing.
+    {"PelzarAfterPelzar", 6},
+    // Eight fighters at once, from both sides: only the top of a passing platform gets over them.
+    {"WallOfEightAbovePlatforms", 39},
+    // Charging fighters from behind, slow, and a grabber walking in while they pass.
+    {"ChargersBehindAndAGrabber", 65},
+};
+INSTANTIATE_TEST_SUITE_P(Patterns, BotGetsThrough, testing::ValuesIn(kPatterns),
+                         [](const testing::TestParamInfo<PatternCase>& i) { return std::string(i.param.name); });
+
+// How long a slide keeps the runner low is the runner's art, not a rule: the bot reads it off the
+// runner's box. Here the slide is cut to half, and a slide timed for the old length stands up
+// under the falling fighter.
+TEST(Bot, LearnsHowLongASlideLastsFromTheRunnersBox) {
+    const std::filesystem::path layer = testing_support::tempDir("short-slide");
+    auto anims = nlohmann::json::parse(testing_support::readFile(testing_support::gameAssets() + "/anims/varkun.json"));
+    for (auto& [name, state] : anims["states"].items())
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "Slide") == 0) state["fps"] = 20;  // 18 frames
+    testing_support::writeFile(layer / "anims" / "varkun.json", anims.dump());
+    constexpr std::int64_t kLimit = 1500;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        Options o = botOptions(seed);
+        o.pattern = 6;
+        o.assetLayers.push_back(layer.string());
+        SessionRun run(o);
+        ASSERT_TRUE(run.started());
+        EXPECT_EQ(framesUntilHit(run, kLimit), kLimit) << "seed " << seed;
+    }
 }
 
 // The bot's picture of the runner must move as the real one does, or its foresight is worth
