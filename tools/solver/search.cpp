@@ -1,0 +1,277 @@
+#include "tools/solver/search.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+
+namespace solver {
+
+std::string describe(Press key) { return key == Press::Up ? "up" : "down"; }
+
+namespace {
+
+Plan with(Plan plan, Step s) {
+    plan.push_back(s);
+    std::sort(plan.begin(), plan.end());
+    return plan;
+}
+
+// Runs on to the horizon or the loss.
+Outcome finish(Run& run, const Plan& plan, std::int64_t horizon) {
+    while (run.frame() < horizon) {
+        run.step(plan);
+        if (run.lost()) return {run.frame(), run.culprit()};
+    }
+    return {};
+}
+
+// Two presses of one key on neighbouring frames would read as one held key.
+bool fits(const Plan& plan, Step s) {
+    if (s.frame <= kStartFrame + 1) return false;
+    for (const Step& o : plan)
+        if (o.key == s.key && std::llabs(o.frame - s.frame) < 2) return false;
+    return true;
+}
+
+struct Child {
+    pid_t pid;
+    int fd;
+    std::size_t index;
+};
+
+Outcome collect(const Child& c) {
+    Outcome o;
+    char buffer[128] = {};
+    std::size_t got = 0;
+    while (got < sizeof buffer - 1) {
+        const ssize_t n = read(c.fd, buffer + got, sizeof buffer - 1 - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    long long frame = -1;
+    char who[64] = {};
+    if (std::sscanf(buffer, "%lld %63s", &frame, who) >= 1) {
+        o.lostFrame = frame;
+        o.culprit = std::strcmp(who, "-") == 0 ? "" : who;
+    } else {
+        o.lostFrame = 1;  // the copy broke: count it as lost at once
+        o.culprit = "?";
+    }
+    return o;
+}
+
+}  // namespace
+
+Solver::Solver(World& world, Setup setup, Limits limits) : world_(world), setup_(setup), limits_(limits) {
+    const std::int64_t first = setup.after ? world.patternEnd(setup.after) : world.patternEnd(setup.pattern);
+    // Alone: the pattern and the quiet frames after it, where its last fighters still pass.
+    // After another: that one whole, then the first 400 frames of this one.
+    horizon_ = gameFrame(first) + (setup.after ? 400 : 200);
+}
+
+Outcome Solver::simulate(const Plan& plan) {
+    ++sims_;
+    Run run(world_, setup_);
+    return finish(run, plan, horizon_);
+}
+
+std::vector<Outcome> Solver::sweep(const Plan& base, Press key, std::int64_t from, std::int64_t to) {
+    std::vector<Outcome> out(static_cast<std::size_t>(std::max<std::int64_t>(0, to - from + 1)));
+    if (out.empty()) return out;
+    Run run(world_, setup_);
+    std::deque<Child> children;
+    std::fflush(nullptr);
+    for (std::int64_t t = from; t <= to; ++t) {
+        // The run stands on the frame before t; a copy of it takes the press on t.
+        while (run.frame() < t - 1) run.step(base);
+        const std::size_t index = static_cast<std::size_t>(t - from);
+        const Step s{t, key};
+        if (!fits(base, s)) {
+            out[index] = {1, "?"};
+            continue;
+        }
+        if (run.lost()) {  // lost before the press could matter
+            out[index] = {run.frame(), run.culprit()};
+            continue;
+        }
+        ++sims_;
+        int fds[2];
+        if (pipe(fds) != 0) {
+            out[index] = finish(*std::make_unique<Run>(world_, setup_), with(base, s), horizon_);
+            continue;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const Outcome o = finish(run, with(base, s), horizon_);
+            char line[128];
+            const int n = std::snprintf(line, sizeof line, "%lld %s\n", static_cast<long long>(o.lostFrame),
+                                        o.culprit.empty() ? "-" : o.culprit.c_str());
+            if (write(fds[1], line, static_cast<std::size_t>(n)) < 0) _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        children.push_back({pid, fds[0], index});
+        while (children.size() >= static_cast<std::size_t>(std::max(1, limits_.jobs))) {
+            out[children.front().index] = collect(children.front());
+            children.pop_front();
+        }
+    }
+    while (!children.empty()) {
+        out[children.front().index] = collect(children.front());
+        children.pop_front();
+    }
+    return out;
+}
+
+bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
+    if (now.survived()) return true;
+    if (now.lostFrame > best_.lostFrame) best_ = now;
+    if (depth >= limits_.maxPresses || sims_ >= limits_.budget) return false;
+    const std::int64_t d = now.lostFrame;
+    std::int64_t lo = std::max<std::int64_t>(kStartFrame + 2, d - limits_.window);
+    // A new press goes after the presses already made: earlier ones were chosen for earlier dangers.
+    if (!plan.empty()) lo = std::max(lo, plan.back().frame + 1);
+    struct Candidate {
+        Step step;
+        Outcome outcome;
+        std::int64_t run;  // neighbours with the same or a better outcome: room either side
+    };
+    std::vector<Candidate> candidates;
+    for (Press key : {Press::Up, Press::Down}) {
+        const auto results = sweep(plan, key, lo, d - 1);
+        // Runs of neighbouring frames that get past this death; the middle of each is the robust choice.
+        std::size_t i = 0;
+        while (i < results.size()) {
+            if (results[i].score() <= d) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < results.size() && results[j + 1].score() > d) ++j;
+            // Within the run, the part that gets furthest; its middle.
+            std::int64_t top = 0;
+            for (std::size_t k = i; k <= j; ++k) top = std::max(top, results[k].score());
+            std::size_t a = i;
+            while (results[a].score() != top) ++a;
+            std::size_t b = a;
+            while (b + 1 <= j && results[b + 1].score() == top) ++b;
+            const std::size_t mid = (a + b) / 2;
+            candidates.push_back({{lo + static_cast<std::int64_t>(mid), key}, results[mid],
+                                  static_cast<std::int64_t>(b - a + 1)});
+            i = j + 1;
+        }
+    }
+    // Surviving or getting furthest first; then the widest room.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+        const bool xs = x.outcome.survived(), ys = y.outcome.survived();
+        if (xs != ys) return xs;
+        if (xs && x.run != y.run) return x.run > y.run;
+        const std::int64_t xw = std::min<std::int64_t>(x.run, 12), yw = std::min<std::int64_t>(y.run, 12);
+        if (xw != yw) return xw > yw;
+        return x.outcome.score() > y.outcome.score();
+    });
+    if (candidates.size() > static_cast<std::size_t>(limits_.branches))
+        candidates.resize(static_cast<std::size_t>(limits_.branches));
+    for (const Candidate& c : candidates) {
+        Plan next = with(plan, c.step);
+        if (extend(next, c.outcome, depth + 1)) {
+            plan = std::move(next);
+            return true;
+        }
+        if (sims_ >= limits_.budget) return false;
+    }
+    return false;
+}
+
+// Moves each press to the middle of the frames where it still works with the others kept.
+void Solver::centre(Plan& plan, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            Plan rest = plan;
+            const Step s = rest[i];
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            const int cap = limits_.marginCap;
+            const auto results = sweep(rest, s.key, s.frame - cap, s.frame + cap);
+            const std::size_t self = static_cast<std::size_t>(cap);
+            if (!results[self].survived()) continue;
+            std::size_t a = self, b = self;
+            while (a > 0 && results[a - 1].survived()) --a;
+            while (b + 1 < results.size() && results[b + 1].survived()) ++b;
+            const std::size_t mid = (a + b) / 2;
+            if (mid != self) {
+                plan = with(rest, {s.frame - cap + static_cast<std::int64_t>(mid), s.key});
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+std::vector<PressMargin> Solver::margins(const Plan& plan) {
+    std::vector<PressMargin> out;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        Plan rest = plan;
+        const Step s = rest[i];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+        const int cap = limits_.marginCap;
+        const auto results = sweep(rest, s.key, s.frame - cap, s.frame + cap);
+        PressMargin m;
+        m.step = s;
+        const std::size_t self = static_cast<std::size_t>(cap);
+        std::size_t a = self, b = self;
+        while (a > 0 && results[a - 1].survived()) --a;
+        while (b + 1 < results.size() && results[b + 1].survived()) ++b;
+        m.early = static_cast<int>(self - a);
+        m.late = static_cast<int>(b - self);
+        if (a > 0) m.earlyCulprit = results[a - 1].culprit;
+        if (b + 1 < results.size()) m.lateCulprit = results[b + 1].culprit;
+        out.push_back(m);
+    }
+    return out;
+}
+
+Result Solver::solve() {
+    const auto begin = std::chrono::steady_clock::now();
+    Result r;
+    r.horizon = horizon_;
+    Plan plan;
+    const Outcome first = simulate(plan);
+    r.survived = extend(plan, first, 0);
+    if (r.survived) {
+        centre(plan, 3);
+        r.plan = plan;
+        r.margins = margins(plan);
+    } else {
+        r.lostFrame = best_.lostFrame;
+        r.culprit = best_.culprit;
+    }
+    r.sims = sims_;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return r;
+}
+
+Result Solver::check(const Plan& plan) {
+    const auto begin = std::chrono::steady_clock::now();
+    Result r;
+    r.horizon = horizon_;
+    const Outcome o = simulate(plan);
+    r.survived = o.survived();
+    r.plan = plan;
+    r.lostFrame = o.lostFrame;
+    r.culprit = o.culprit;
+    if (r.survived) r.margins = margins(plan);
+    r.sims = sims_;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return r;
+}
+
+}  // namespace solver
