@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> roots;
     std::string check;
     bool checking = false;
+    bool lingering = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
             limits.window = static_cast<int>(n);
         } else if (a == "--assets") {
             roots.push_back(value());
+        } else if (a == "--lingering") {
+            lingering = true;
         } else if (a == "--check") {
             check = value();
             checking = true;
@@ -81,6 +84,25 @@ int main(int argc, char** argv) {
     if (roots.empty()) roots.push_back(VARKUN_DEFAULT_ASSETS);
     solver::World world(roots);
     if (!world.ok()) return usage("the assets did not load");
+    if (lingering) {
+        // The pairs whose presses can meet: the last fighter of the first pattern passes the
+        // runner less than a jump's time (75 frames) before the first fighter of the second.
+        std::vector<solver::Threats> t(101);
+        for (std::int32_t p = 1; p <= 100; ++p) t[p] = solver::threats(world, p, setup.seed);
+        for (std::int32_t a = 1; a <= 100; ++a) {
+            if (!t[a].last) continue;
+            // Frames past the first pattern's end, and the second's first threat from its start.
+            const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
+            std::string seconds;
+            for (std::int32_t b = 1; b <= 100; ++b)
+                if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame) seconds += " " + std::to_string(b);
+            std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
+                         static_cast<long long>(tail), seconds.c_str());
+            std::stringstream list(seconds);
+            for (std::int32_t b; list >> b;) std::printf("%d %d\n", a, b);
+        }
+        return 0;
+    }
     solver::Solver s(world, setup, limits);
     solver::Result r;
     if (checking) {

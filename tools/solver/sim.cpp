@@ -96,4 +96,34 @@ std::string Run::culprit() const {
     return best.empty() ? "?" : best;
 }
 
+Threats threats(World& world, std::int32_t pattern, std::uint64_t seed) {
+    // Followed by collectibles only (pattern 50), so every fighter seen is the pattern's own.
+    Run run(world, {50, pattern, seed});
+    static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan", "wototo", "holtar", "brisel", "gundra", "cadrum"};
+    const std::int64_t until = gameFrame(world.patternEnd(pattern)) + 600;
+    Threats t;
+    const Plan none;
+    while (run.frame() < until) {
+        run.step(none);
+        for (const auto& o : run.game().objects()) {
+            bool fighter = false;
+            for (const char* name : kFighters) fighter = fighter || o->templateName == name;
+            if (!fighter) continue;
+            if (o->templateName == "pelzar" && o->position().y < -9.0f) continue;
+            for (auto& c : o->colliders) {
+                if (!c.trigger) continue;
+                const float x = o->position().x + c.offset.x, y = o->position().y + c.offset.y;
+                // The runner's column, from the ground to the top of a double jump.
+                if (std::fabs(x + 12.0f) < 3.0f && y > -11.0f && y < 4.0f) {
+                    if (!t.first) t.first = run.frame();
+                    t.last = run.frame();
+                }
+                // Out of touch: it passes the runner as if it were not there.
+                c.enabled = false;
+            }
+        }
+    }
+    return t;
+}
+
 }  // namespace solver

@@ -72,4 +72,11 @@ private:
     bool firstPicked_ = false;
 };
 
+// The last frame on which an armed fighter of the pattern comes near the runner, with the runner
+// out of reach of every touch (it plays on untouched, pressing nothing).
+struct Threats {
+    std::int64_t first = 0, last = 0;  // game frames; 0: none
+};
+Threats threats(World& world, std::int32_t pattern, std::uint64_t seed);
+
 }  // namespace solver
