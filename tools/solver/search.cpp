@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 
@@ -20,11 +21,16 @@ Plan with(Plan plan, Step s) {
     return plan;
 }
 
+Outcome lostNow(Run& run) {
+    const vk::Object* v = run.game().find("varkun");
+    return {run.frame(), run.culprit(), v ? v->position().y : 0.0f};
+}
+
 // Runs on to the horizon or the loss.
 Outcome finish(Run& run, const Plan& plan, std::int64_t horizon) {
     while (run.frame() < horizon) {
         run.step(plan);
-        if (run.lost()) return {run.frame(), run.culprit()};
+        if (run.lost()) return lostNow(run);
     }
     return {};
 }
@@ -57,8 +63,10 @@ Outcome collect(const Child& c) {
     waitpid(c.pid, &status, 0);
     long long frame = -1;
     char who[64] = {};
-    if (std::sscanf(buffer, "%lld %63s", &frame, who) >= 1) {
+    float y = 0;
+    if (std::sscanf(buffer, "%lld %63s %f", &frame, who, &y) >= 1) {
         o.lostFrame = frame;
+        o.y = y;
         o.culprit = std::strcmp(who, "-") == 0 ? "" : who;
     } else {
         o.lostFrame = 1;  // the copy broke: count it as lost at once
@@ -83,37 +91,48 @@ Outcome Solver::simulate(const Plan& plan) {
 }
 
 std::vector<Outcome> Solver::sweep(const Plan& base, Press key, std::int64_t from, std::int64_t to) {
+    return sweep(base, from, to, [key](std::int64_t t) { return Plan{{t, key}}; });
+}
+
+std::vector<Outcome> Solver::sweep(const Plan& base, std::int64_t from, std::int64_t to,
+                                   const std::function<Plan(std::int64_t)>& extra) {
     std::vector<Outcome> out(static_cast<std::size_t>(std::max<std::int64_t>(0, to - from + 1)));
     if (out.empty()) return out;
     Run run(world_, setup_);
     std::deque<Child> children;
     std::fflush(nullptr);
     for (std::int64_t t = from; t <= to; ++t) {
-        // The run stands on the frame before t; a copy of it takes the press on t.
+        // The run stands on the frame before t; a copy of it takes the presses from t on.
         while (run.frame() < t - 1) run.step(base);
         const std::size_t index = static_cast<std::size_t>(t - from);
-        const Step s{t, key};
-        if (!fits(base, s)) {
+        Plan plan = base;
+        bool ok = true;
+        for (const Step& s : extra(t)) {
+            ok = ok && fits(plan, s);
+            plan = with(plan, s);
+        }
+        if (!ok) {
             out[index] = {1, "?"};
             continue;
         }
         if (run.lost()) {  // lost before the press could matter
-            out[index] = {run.frame(), run.culprit()};
+            out[index] = lostNow(run);
             continue;
         }
         ++sims_;
         int fds[2];
         if (pipe(fds) != 0) {
-            out[index] = finish(*std::make_unique<Run>(world_, setup_), with(base, s), horizon_);
+            Run fresh(world_, setup_);
+            out[index] = finish(fresh, plan, horizon_);
             continue;
         }
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            const Outcome o = finish(run, with(base, s), horizon_);
+            const Outcome o = finish(run, plan, horizon_);
             char line[128];
-            const int n = std::snprintf(line, sizeof line, "%lld %s\n", static_cast<long long>(o.lostFrame),
-                                        o.culprit.empty() ? "-" : o.culprit.c_str());
+            const int n = std::snprintf(line, sizeof line, "%lld %s %f\n", static_cast<long long>(o.lostFrame),
+                                        o.culprit.empty() ? "-" : o.culprit.c_str(), o.y);
             if (write(fds[1], line, static_cast<std::size_t>(n)) < 0) _exit(1);
             _exit(0);
         }
@@ -169,6 +188,52 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
             i = j + 1;
         }
     }
+    // No single press gets past this death: two in a row (a double jump, a slide then a jump, ...).
+    // Reaching further back, a pair may also be worth it when it dies as late but elsewhere (on a
+    // platform instead of under it): the next press starts from there.
+    const std::int64_t wideLo = std::max<std::int64_t>(
+        plan.empty() ? kStartFrame + 2 : plan.back().frame + 1, d - 2 * limits_.window);
+    if (candidates.empty()) {
+        const auto better = [&](const Outcome& o) {
+            return o.score() > d || (o.score() == d && std::fabs(o.y - now.y) > 1.0f);
+        };
+        const std::int64_t lo = wideLo;
+        for (Press k1 : {Press::Up, Press::Down})
+            for (Press k2 : {Press::Up, Press::Down})
+                for (int gap = 4; gap <= 40; gap += 3) {
+                    const auto results = sweep(plan, lo, d - 1, [=](std::int64_t t) {
+                        return Plan{{t, k1}, {t + gap, k2}};
+                    });
+                    std::size_t i = 0;
+                    while (i < results.size()) {
+                        if (!better(results[i])) {
+                            ++i;
+                            continue;
+                        }
+                        std::size_t j = i;
+                        while (j + 1 < results.size() && better(results[j + 1])) ++j;
+                        const std::size_t mid = (i + j) / 2;
+                        // Kept as its first press; the second is found again after it.
+                        candidates.push_back({{lo + static_cast<std::int64_t>(mid), k1}, results[mid],
+                                              static_cast<std::int64_t>(j - i + 1)});
+                        i = j + 1;
+                    }
+                    if (sims_ >= limits_.budget) break;
+                }
+        // The pair's first press alone dies earlier: followed through, it is the way on.
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& x, const Candidate& y) { return x.run > y.run; });
+        std::vector<Candidate> unique;
+        for (const auto& c : candidates) {
+            bool seen = false;
+            for (const auto& u : unique) seen = seen || u.step == c.step;
+            if (!seen) unique.push_back(c);
+        }
+        candidates = std::move(unique);
+        if (candidates.size() > static_cast<std::size_t>(limits_.branches))
+            candidates.resize(static_cast<std::size_t>(limits_.branches));
+        for (auto& c : candidates) c.outcome = simulate(with(plan, c.step));
+    }
     // Surviving or getting furthest first; then the widest room.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
         const bool xs = x.outcome.survived(), ys = y.outcome.survived();
@@ -216,24 +281,45 @@ void Solver::centre(Plan& plan, int passes) {
     }
 }
 
+bool Solver::completes(const Plan& prefix, std::int64_t budget) {
+    const std::int64_t savedBudget = limits_.budget;
+    const Outcome savedBest = best_;
+    limits_.budget = sims_ + budget;
+    Plan plan = prefix;
+    const bool ok = extend(plan, simulate(plan), static_cast<int>(prefix.size()));
+    limits_.budget = savedBudget;
+    best_ = savedBest;
+    return ok;
+}
+
 std::vector<PressMargin> Solver::margins(const Plan& plan) {
+    // Shifts this small are tried again with the later presses found anew when the kept ones fail.
+    constexpr int kAdapt = 8;
     std::vector<PressMargin> out;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         Plan rest = plan;
         const Step s = rest[i];
         rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+        const Plan before(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(i));
         const int cap = limits_.marginCap;
         const auto results = sweep(rest, s.key, s.frame - cap, s.frame + cap);
         PressMargin m;
         m.step = s;
-        const std::size_t self = static_cast<std::size_t>(cap);
-        std::size_t a = self, b = self;
-        while (a > 0 && results[a - 1].survived()) --a;
-        while (b + 1 < results.size() && results[b + 1].survived()) ++b;
-        m.early = static_cast<int>(self - a);
-        m.late = static_cast<int>(b - self);
-        if (a > 0) m.earlyCulprit = results[a - 1].culprit;
-        if (b + 1 < results.size()) m.lateCulprit = results[b + 1].culprit;
+        auto room = [&](int direction, std::string& culprit) {
+            int k = 1;
+            for (; k <= cap; ++k) {
+                const std::int64_t f = s.frame + direction * k;
+                const Outcome& o = results[static_cast<std::size_t>(cap + direction * k)];
+                if (o.survived()) continue;
+                const bool clear = before.empty() || f > before.back().frame + 1;
+                if (k <= kAdapt && clear && f > kStartFrame + 1 && completes(with(before, {f, s.key}), 300)) continue;
+                culprit = o.culprit;
+                break;
+            }
+            return k - 1;
+        };
+        m.early = room(-1, m.earlyCulprit);
+        m.late = room(+1, m.lateCulprit);
         out.push_back(m);
     }
     return out;

@@ -2,6 +2,7 @@
 // The search for a surviving script, on the real game: every candidate press is tried from a forked
 // copy of the run at the frame before it, so a sweep over a window costs one run of its prefix.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace solver {
 struct Outcome {
     std::int64_t lostFrame = 0;  // 0: survived up to the horizon
     std::string culprit;
+    float y = 0;  // the runner's height when lost
     bool survived() const { return lostFrame == 0; }
     // Later is better; surviving beats everything.
     std::int64_t score() const { return survived() ? INT64_MAX : lostFrame; }
@@ -19,7 +21,10 @@ struct Outcome {
 
 struct PressMargin {
     Step step;
-    int early = 0, late = 0;  // frames it may come earlier / later with the rest of the script kept
+    // Frames it may come earlier / later and still survive: with the rest of the script kept, or,
+    // where the shift changes what the world draws later (a jump's sound takes a random number),
+    // with the later presses found again for the world that comes.
+    int early = 0, late = 0;
     std::string earlyCulprit, lateCulprit;  // who kills just past each edge ("" when capped)
 };
 
@@ -38,9 +43,9 @@ struct Limits {
     int window = 70;          // how far before a death a new press is looked for
     int branches = 3;         // candidates tried per death, best first
     int maxPresses = 40;
-    std::int64_t budget = 4000;  // candidate runs before giving up
+    std::int64_t budget = 30000;  // candidate runs before giving up
     int marginCap = 30;       // margins are measured up to this many frames either side
-    int jobs = 1;             // runs in flight at once
+    int jobs = 2;             // runs in flight at once
 };
 
 class Solver {
@@ -55,6 +60,11 @@ private:
     Outcome simulate(const Plan& plan);
     // Outcome of `base` plus a press of `key` at each frame from `from` to `to`.
     std::vector<Outcome> sweep(const Plan& base, Press key, std::int64_t from, std::int64_t to);
+    // The same with the presses `extra(t)` added for each frame t (all on t or later).
+    std::vector<Outcome> sweep(const Plan& base, std::int64_t from, std::int64_t to,
+                               const std::function<Plan(std::int64_t)>& extra);
+    // True when a plan that keeps `prefix` and adds presses only after it survives.
+    bool completes(const Plan& prefix, std::int64_t budget);
     bool extend(Plan& plan, const Outcome& now, int depth);
     void centre(Plan& plan, int passes);
     std::vector<PressMargin> margins(const Plan& plan);
