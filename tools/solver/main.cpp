@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     std::string check;
     bool checking = false;
     bool lingering = false;
+    std::int32_t endOf = 0;  // --end N: print pattern N's end frame
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
             limits.window = static_cast<int>(n);
         } else if (a == "--assets") {
             roots.push_back(value());
+        } else if (a == "--end" && number(1, 100, n)) {
+            endOf = static_cast<std::int32_t>(n);
         } else if (a == "--lingering") {
             lingering = true;
         } else if (a == "--check") {
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
     if (roots.empty()) roots.push_back(VARKUN_DEFAULT_ASSETS);
     solver::World world(roots);
     if (!world.ok()) return usage("the assets did not load");
+    if (endOf) {
+        std::printf("%d\n", world.patternEnd(endOf));
+        return 0;
+    }
     if (lingering) {
         // The pairs whose presses can meet: the last fighter of the first pattern passes the
         // runner less than a jump's time (75 frames) before the first fighter of the second.

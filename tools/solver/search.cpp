@@ -78,10 +78,14 @@ Outcome collect(const Child& c) {
 }  // namespace
 
 Solver::Solver(World& world, Setup setup, Limits limits) : world_(world), setup_(setup), limits_(limits) {
-    const std::int64_t first = setup.after ? world.patternEnd(setup.after) : world.patternEnd(setup.pattern);
-    // Alone: the pattern and the quiet frames after it, where its last fighters still pass.
+    if (!setup.after) {
+        // Alone: followed by collectibles only (pattern 50) for as long as its last fighters can
+        // still come, Dravia's low fans the latest, some 350 frames after its end.
+        setup_.after = setup.pattern;
+        setup_.pattern = kQuietPattern;
+    }
     // After another: that one whole, then the first 400 frames of this one.
-    horizon_ = gameFrame(first) + (setup.after ? 400 : 200);
+    horizon_ = gameFrame(world.patternEnd(setup_.after)) + 400;
 }
 
 Outcome Solver::simulate(const Plan& plan) {
@@ -188,6 +192,9 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
             i = j + 1;
         }
     }
+    // A press with too little room around it is no use to a person: keep the wide ones.
+    const auto narrow = [&](const Candidate& c) { return c.run < limits_.minRoom; };
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(), narrow), candidates.end());
     // No single press gets past this death: two in a row (a double jump, a slide then a jump, ...).
     // Reaching further back, a pair may also be worth it when it dies as late but elsewhere (on a
     // platform instead of under it): the next press starts from there.
@@ -220,6 +227,7 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
                     }
                     if (sims_ >= limits_.budget) break;
                 }
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), narrow), candidates.end());
         // The pair's first press alone dies earlier: followed through, it is the way on.
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& x, const Candidate& y) { return x.run > y.run; });
@@ -329,14 +337,24 @@ Result Solver::solve() {
     const auto begin = std::chrono::steady_clock::now();
     Result r;
     r.horizon = horizon_;
-    Plan plan;
-    const Outcome first = simulate(plan);
-    r.survived = extend(plan, first, 0);
-    if (r.survived) {
-        centre(plan, 3);
-        r.plan = plan;
-        r.margins = margins(plan);
-    } else {
+    // First only presses with room for a person either side; then any that survives.
+    const Limits asked = limits_;
+    for (int strict : {1, 0}) {
+        limits_.minRoom = strict ? asked.minRoom : 1;
+        limits_.budget = sims_ + (strict ? asked.budget / 2 : asked.budget);
+        Plan plan;
+        const Outcome first = simulate(plan);
+        if (extend(plan, first, 0)) {
+            r.survived = true;
+            centre(plan, 3);
+            r.plan = plan;
+            r.margins = margins(plan);
+            break;
+        }
+        if (asked.minRoom <= 1) break;
+    }
+    limits_ = asked;
+    if (!r.survived) {
         r.lostFrame = best_.lostFrame;
         r.culprit = best_.culprit;
     }

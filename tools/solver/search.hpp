@@ -45,6 +45,7 @@ struct Limits {
     int maxPresses = 40;
     std::int64_t budget = 30000;  // candidate runs before giving up
     int marginCap = 30;       // margins are measured up to this many frames either side
+    int minRoom = 13;         // frames a chosen press must work over, in the first search
     int jobs = 2;             // runs in flight at once
 };
 

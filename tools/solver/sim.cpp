@@ -98,7 +98,7 @@ std::string Run::culprit() const {
 
 Threats threats(World& world, std::int32_t pattern, std::uint64_t seed) {
     // Followed by collectibles only (pattern 50), so every fighter seen is the pattern's own.
-    Run run(world, {50, pattern, seed});
+    Run run(world, {kQuietPattern, pattern, seed});
     static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan", "wototo", "holtar", "brisel", "gundra", "cadrum"};
     const std::int64_t until = gameFrame(world.patternEnd(pattern)) + 600;
     Threats t;

@@ -29,6 +29,9 @@ constexpr std::int64_t kStartFrame = 10;
 // Game frame of a pattern frame of the first pattern played.
 constexpr std::int64_t gameFrame(std::int64_t patternFrame) { return kStartFrame + patternFrame; }
 
+// Places collectibles only: played after a pattern tried alone.
+constexpr std::int32_t kQuietPattern = 50;
+
 struct Setup {
     std::int32_t pattern = 1;
     std::int32_t after = 0;  // 0: the pattern alone; else this pattern is played first, then `pattern`
