@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     std::string check;
     bool checking = false;
     bool lingering = false;
+    bool react = false;  // --react: which slides after the pattern's first warning marker survive
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
             roots.push_back(value());
         } else if (a == "--end" && number(1, 100, n)) {
             endOf = static_cast<std::int32_t>(n);
+        } else if (a == "--react") {
+            react = true;
         } else if (a == "--lingering") {
             lingering = true;
         } else if (a == "--check") {
@@ -89,6 +92,35 @@ int main(int argc, char** argv) {
     if (!world.ok()) return usage("the assets did not load");
     if (endOf) {
         std::printf("%d\n", world.patternEnd(endOf));
+        return 0;
+    }
+    if (react) {
+        // A person who slides R frames after the first warning shows, and does nothing else.
+        const solver::Setup alone{solver::kQuietPattern, setup.pattern, setup.seed};
+        const std::int64_t horizon = solver::gameFrame(world.patternEnd(setup.pattern)) + 400;
+        std::int64_t shown = 0;
+        {
+            solver::Run run(world, alone);
+            const solver::Plan none;
+            while (!shown && run.frame() < horizon) {
+                run.step(none);
+                for (const auto& o : run.game().objects())
+                    if (o->templateName.rfind("incoming", 0) == 0) shown = run.frame();
+            }
+        }
+        std::string survives;
+        for (int r = 0; r <= 120 && shown; ++r) {
+            solver::Run run(world, alone);
+            const solver::Plan plan{{shown + r, solver::Press::Down}};
+            bool lost = false;
+            while (!lost && run.frame() < horizon) {
+                run.step(plan);
+                lost = run.lost();
+            }
+            survives += lost ? '.' : '#';
+        }
+        std::printf("{\"pattern\":%d,\"warning\":%lld,\"slideAfter0to120\":\"%s\"}\n", setup.pattern,
+                    static_cast<long long>(shown), survives.c_str());
         return 0;
     }
     if (lingering) {

@@ -200,33 +200,45 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
     // platform instead of under it): the next press starts from there.
     const std::int64_t wideLo = std::max<std::int64_t>(
         plan.empty() ? kStartFrame + 2 : plan.back().frame + 1, d - 2 * limits_.window);
-    if (candidates.empty()) {
-        const auto better = [&](const Outcome& o) {
-            return o.score() > d || (o.score() == d && std::fabs(o.y - now.y) > 1.0f);
-        };
-        const std::int64_t lo = wideLo;
-        for (Press k1 : {Press::Up, Press::Down})
-            for (Press k2 : {Press::Up, Press::Down})
-                for (int gap = 4; gap <= 40; gap += 3) {
-                    const auto results = sweep(plan, lo, d - 1, [=](std::int64_t t) {
-                        return Plan{{t, k1}, {t + gap, k2}};
-                    });
-                    std::size_t i = 0;
-                    while (i < results.size()) {
-                        if (!better(results[i])) {
-                            ++i;
-                            continue;
-                        }
-                        std::size_t j = i;
-                        while (j + 1 < results.size() && better(results[j + 1])) ++j;
-                        const std::size_t mid = (i + j) / 2;
-                        // Kept as its first press; the second is found again after it.
-                        candidates.push_back({{lo + static_cast<std::int64_t>(mid), k1}, results[mid],
-                                              static_cast<std::int64_t>(j - i + 1)});
-                        i = j + 1;
+    const auto better = [&](const Outcome& o) {
+        return o.score() > d || (o.score() == d && std::fabs(o.y - now.y) > 1.0f);
+    };
+    // Pairs starting on each frame from `from` to d - 1; each run of frames that does better is a
+    // candidate by its middle.
+    const auto pairs = [&](std::int64_t from, std::initializer_list<std::pair<Press, Press>> keys, int gapFrom,
+                           int gapTo, int gapStep) {
+        for (const auto& [k1, k2] : keys)
+            for (int gap = gapFrom; gap <= gapTo; gap += gapStep) {
+                const auto results = sweep(plan, from, d - 1, [=, k1 = k1, k2 = k2](std::int64_t t) {
+                    return Plan{{t, k1}, {t + gap, k2}};
+                });
+                std::size_t i = 0;
+                while (i < results.size()) {
+                    if (!better(results[i])) {
+                        ++i;
+                        continue;
                     }
-                    if (sims_ >= limits_.budget) break;
+                    std::size_t j = i;
+                    while (j + 1 < results.size() && better(results[j + 1])) ++j;
+                    const std::size_t mid = (i + j) / 2;
+                    // Kept as its first press; the second is found again after it.
+                    candidates.push_back({{from + static_cast<std::int64_t>(mid), k1}, results[mid],
+                                          static_cast<std::int64_t>(j - i + 1)});
+                    i = j + 1;
                 }
+                if (sims_ >= limits_.budget) return;
+            }
+    };
+    if (candidates.empty()) {
+        pairs(wideLo,
+              {{Press::Up, Press::Up}, {Press::Up, Press::Down}, {Press::Down, Press::Up}, {Press::Down, Press::Down}},
+              4, 40, 3);
+        // Still nothing: a double jump long before, onto something that passes overhead later.
+        if (candidates.empty()) {
+            const std::int64_t farLo = std::max<std::int64_t>(
+                plan.empty() ? kStartFrame + 2 : plan.back().frame + 1, d - 6 * limits_.window);
+            if (farLo < wideLo) pairs(farLo, {{Press::Up, Press::Up}}, 20, 40, 5);
+        }
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(), narrow), candidates.end());
         // The pair's first press alone dies earlier: followed through, it is the way on.
         std::sort(candidates.begin(), candidates.end(),
