@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     std::string check;
     bool checking = false;
     bool lingering = false;
+    bool measure = true;  // --no-margins: --check only says whether the plan survives
     bool react = false;  // --react: which slides after the pattern's first warning marker survive
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             react = true;
         } else if (a == "--lingering") {
             lingering = true;
+        } else if (a == "--no-margins") {
+            measure = false;
         } else if (a == "--check") {
             check = value();
             checking = true;
@@ -147,7 +150,7 @@ int main(int argc, char** argv) {
     if (checking) {
         solver::Plan plan;
         if (!parsePlan(check, plan)) return usage("cannot read the plan \"" + check + "\"");
-        r = s.check(plan);
+        r = s.check(plan, measure);
     } else {
         r = s.solve();
     }
@@ -175,7 +178,10 @@ int main(int argc, char** argv) {
     }
     out["plan"] = script;
     out["presses"] = presses;
-    if (r.survived) {
+    if (r.survived && !measure) {
+        out["tightest"] = nullptr;
+        out["marginsMeasured"] = false;
+    } else if (r.survived) {
         out["tightest"] = r.margins.empty() ? nlohmann::json(nullptr) : nlohmann::json(tightest);
         out["setBy"] = setBy;
     } else {

@@ -35,17 +35,18 @@ def bot_rates(path):
 
 
 def pairs(solved):
-    done, bad = 0, []
+    done, bad, replayed = 0, [], 0
     for name in sorted(os.listdir(solved)):
         if "-" not in name or not name.endswith(".json"):
             continue
         with open(os.path.join(solved, name)) as f:
             d = json.load(f)
         done += 1
+        replayed += d.get("marginsMeasured") is False
         tight = d.get("tightest")
         if not d["survived"] or (tight is not None and tight < MARGIN_GOAL):
             bad.append((d["after"], d["pattern"], d["survived"], tight, d.get("setBy") or d.get("culprit")))
-    return done, bad
+    return done, bad, replayed
 
 
 def main():
@@ -88,10 +89,12 @@ def main():
         margins.append(margin)
         colours.append("#c0392b" if not d["survived"] else "#e67e22" if margin < MARGIN_GOAL else "#27ae60")
         bots.append(0 if rate is None else rate)
-    done, bad = pairs(solved)
+    done, bad, replayed = pairs(solved)
     if done:
-        lines += ["", f"Pairs (the tail of one pattern, then the first 400 frames of the next): {done} solved,"
-                  f" {len(bad)} short of the goal.", ""]
+        lines += ["", f"Pairs (one pattern whole, then the first 400 frames of the next), of those whose"
+                  f" fighters can meet (`varkun_solve --lingering`): {done} tried, {len(bad)} short of the goal;"
+                  f" {replayed} of them survive with the two patterns' own scripts one after the other"
+                  " (`scripts/solve --pairs --quick`, margins not measured for those).", ""]
         if bad:
             lines += ["| first | then | survivable | tightest | set by |", "|---:|---:|:---:|---:|:---|"]
             for a, b, ok, t, who in bad:

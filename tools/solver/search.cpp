@@ -375,7 +375,7 @@ Result Solver::solve() {
     return r;
 }
 
-Result Solver::check(const Plan& plan) {
+Result Solver::check(const Plan& plan, bool measure) {
     const auto begin = std::chrono::steady_clock::now();
     Result r;
     r.horizon = horizon_;
@@ -384,7 +384,7 @@ Result Solver::check(const Plan& plan) {
     r.plan = plan;
     r.lostFrame = o.lostFrame;
     r.culprit = o.culprit;
-    if (r.survived) r.margins = margins(plan);
+    if (r.survived && measure) r.margins = margins(plan);
     r.sims = sims_;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return r;

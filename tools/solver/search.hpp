@@ -53,8 +53,8 @@ class Solver {
 public:
     Solver(World& world, Setup setup, Limits limits);
     Result solve();
-    // Margins of a given plan (checking it first).
-    Result check(const Plan& plan);
+    // Whether a given plan survives, and its margins when `measure`.
+    Result check(const Plan& plan, bool measure = true);
     std::int64_t horizon() const { return horizon_; }
 
 private:
