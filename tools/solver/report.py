@@ -11,6 +11,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.patches import Patch  # noqa: E402
 
 MARGIN_GOAL = 6  # frames either side of every press: 100 ms
 
@@ -37,8 +38,8 @@ def bot_rates(path):
 def pairs(solved):
     done, bad, replayed = 0, [], 0
     for name in sorted(os.listdir(solved)):
-        if "-" not in name or not name.endswith(".json"):
-            continue
+        if "-" not in name or not name.endswith(".json") or not os.path.getsize(os.path.join(solved, name)):
+            continue  # not a pair, or one still being solved
         with open(os.path.join(solved, name)) as f:
             d = json.load(f)
         done += 1
@@ -61,7 +62,7 @@ def main():
         "tightest margin is the fewest frames any press of it can move earlier or later and still",
         f"survive (goal: {MARGIN_GOAL} either side, 100 ms; measured up to 30), and the fighter is the one",
         "that kills just past that edge. Bot: the share of seeds on which `--bot --pattern N` survives",
-        "the pattern and the quiet frames after it.",
+        "the pattern and the 200 frames after it (`--bot` plays its own game; another helper improves it).",
         "",
         "| pattern | survivable | presses | tightest margin | set by | bot survives |",
         "|---:|:---:|---:|---:|:---|---:|",
@@ -102,14 +103,28 @@ def main():
     with open(out_md, "w") as f:
         f.write("\n".join(lines) + "\n")
 
-    fig, (top, bottom) = plt.subplots(2, 1, figsize=(14, 7), sharex=True, gridspec_kw={"height_ratios": [3, 1.4]})
-    top.bar(xs, margins, color=colours, width=0.8)
+    fig, (top, bottom) = plt.subplots(2, 1, figsize=(14, 7.6), sharex=True, gridspec_kw={"height_ratios": [3, 1.4]})
+    # A pattern with no script is a full pale bar; a zero margin still shows as a stub.
+    unsolved = [x for x, c in zip(xs, colours) if c == "#c0392b"]
+    top.bar(unsolved, [31] * len(unsolved), color="#f5b7b1", width=0.8)
+    shown = [m if c == "#c0392b" else max(m, 0.4) for m, c in zip(margins, colours)]
+    top.bar(xs, shown, color=colours, width=0.8)
+    keys = [
+        Patch(color="#27ae60", label=f"every press {MARGIN_GOAL} frames or more (capped at 30)"),
+        Patch(color="#e67e22", label=f"a press with less than {MARGIN_GOAL} frames"),
+        Patch(color="#f5b7b1", label="no surviving script found"),
+    ]
+    top.legend(handles=keys, loc="upper center", bbox_to_anchor=(0.5, -0.02), ncol=3, fontsize=9, frameon=False)
     top.axhline(MARGIN_GOAL, color="#333333", linestyle="--", linewidth=1)
     top.text(101.2, MARGIN_GOAL, f"goal {MARGIN_GOAL}", va="center", fontsize=9)
     top.set_ylabel("tightest press margin (frames)")
     top.set_ylim(0, 31)
-    top.set_title("Every pattern: how much room the tightest press has (red: no surviving script found)")
+    top.set_title("Every pattern: how much room the solver's tightest press has")
     bottom.bar(xs, [b * 100 for b in bots], color="#2c7fb8", width=0.8)
+    never = [x for x, b in zip(xs, bots) if b == 0]
+    bottom.plot(never, [3] * len(never), "x", color="#c0392b", label="bot never survives")
+    if never:
+        bottom.legend(loc="lower right", fontsize=9)
     bottom.set_ylabel("bot survives (%)")
     bottom.set_ylim(0, 105)
     bottom.set_xlabel("pattern")
