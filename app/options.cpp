@@ -1,8 +1,12 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace varkun {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -14,27 +18,33 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 // "F:FILE" with F a frame number of 1 or more; on a bad value sets `error`.
-bool parseFrameFile(const std::string& option, const std::string& text, std::int64_t& frame,
-                    std::string& file, std::string& error) {
+bool parseFrameFile(const std::string& option, const std::string& text, std::vector<FrameOutput>& outputs,
+                    std::string& error) {
     auto colon = text.find(':');
-    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), frame) || frame < 1) {
+    FrameOutput out;
+    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), out.frame) || out.frame < 1) {
         error = option + " needs F:FILE with F a frame of 1 or more, not \"" + text + "\"";
         return false;
     }
-    file = text.substr(colon + 1);
-    if (file.empty()) {
+    out.file = text.substr(colon + 1);
+    if (out.file.empty()) {
         error = option + " needs a file name after \"" + text + "\"";
         return false;
     }
+    outputs.push_back(out);
     return true;
 }
 
 // A requested output at a frame the run never reaches would silently not be written.
-bool checkFrameInRun(const char* option, std::int64_t frame, const Options& o, std::string& error) {
-    if (frame < 0 || !o.frames || frame <= *o.frames) return true;
-    error = std::string(option) + " frame " + std::to_string(frame) +
-            " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
-    return false;
+bool checkFrameInRun(const char* option, const std::vector<FrameOutput>& outputs, const Options& o,
+                     std::string& error) {
+    for (const FrameOutput& out : outputs) {
+        if (!o.frames || out.frame <= *o.frames) continue;
+        error = std::string(option) + " frame " + std::to_string(out.frame) +
+                " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -122,10 +132,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             o.seed = n;
         } else if (a == "--dump") {
             if (!value(v)) return false;
-            if (!parseFrameFile(a, v, o.dumpFrame, o.dumpFile, error)) return false;
+            if (!parseFrameFile(a, v, o.dumps, error)) return false;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
-            if (!parseFrameFile(a, v, o.screenshotFrame, o.screenshotFile, error)) return false;
+            if (!parseFrameFile(a, v, o.screenshots, error)) return false;
         } else if (a == "--pattern") {
             std::int32_t n = 0;
             if (!value(v)) return false;
@@ -139,8 +149,69 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, 
             return false;
         }
     }
-    return checkFrameInRun("--dump", o.dumpFrame, o, error) &&
-           checkFrameInRun("--screenshot", o.screenshotFrame, o, error);
+    return checkFrameInRun("--dump", o.dumps, o, error) &&
+           checkFrameInRun("--screenshot", o.screenshots, o, error);
+}
+
+namespace {
+
+// Where a path leads: through links, even one that points nowhere yet, to the file it names.
+fs::path resolved(const fs::path& given) {
+    std::error_code ec;
+    fs::path p = fs::absolute(given, ec);
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    const fs::path canonical = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : canonical;
+}
+
+// One file, however it is named: the same device and inode once it exists (hard links too).
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return resolved(a) == resolved(b);
+}
+
+}  // namespace
+
+bool checkOutputPaths(const Options& o, const std::string& savePath, std::string& error) {
+    struct Named {
+        std::string what;
+        std::string path;
+    };
+    std::vector<Named> outputs;
+    if (!o.trace.empty()) outputs.push_back({"--trace " + o.trace, o.trace});
+    if (!o.record.empty()) outputs.push_back({"--record " + o.record, o.record});
+    for (const auto& d : o.dumps)
+        outputs.push_back({"--dump " + std::to_string(d.frame) + ":" + d.file, d.file});
+    for (const auto& s : o.screenshots)
+        outputs.push_back({"--screenshot " + std::to_string(s.frame) + ":" + s.file, s.file});
+
+    // What an output must never be written over: the progress (and the files SQLite keeps beside
+    // it), and the script being played.
+    std::vector<Named> kept;
+    if (!savePath.empty()) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            kept.push_back({"the saved progress " + savePath + suffix, savePath + suffix});
+    }
+    if (!o.input.empty()) kept.push_back({"the input script " + o.input, o.input});
+
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (const Named& k : kept) {
+            if (!sameFile(outputs[i].path, k.path)) continue;
+            error = outputs[i].what + " would write over " + k.what + "; give it another file";
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!sameFile(outputs[i].path, outputs[j].path)) continue;
+            error = outputs[j].what + " and " + outputs[i].what + " name the same file; give each its own";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace varkun

@@ -8,10 +8,12 @@
 #include <utility>
 
 #include "app/asset_folders.hpp"
+#include "app/options.hpp"
 #include "app/resident_memory.hpp"
 #include "engine/core/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
+#include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
 
 namespace varkun {
@@ -28,6 +30,18 @@ std::string defaultSavePath() {
                     : home && *home ? fs::path(home) / ".local" / "share"
                                     : fs::path(".");
     return (base / "varkun" / "progress.db").string();
+}
+
+// A line of the session's own over every scene of a game, kept across its scene loads.
+vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, const std::string& text) {
+    vk::Object& o = game.createObject(name, {0.0f, y, 0.0f});
+    o.persistent = true;
+    o.text = std::make_unique<vk::Text>(o);
+    o.text->size = size;
+    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
+    o.text->order = 1000;
+    o.text->setText(text);
+    return o;
 }
 
 }  // namespace
@@ -67,7 +81,17 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     vk::SqliteStore::Opened opened = vk::SqliteStore::Opened::AsItWas;
     // A bot keeps its progress in memory unless told where to save: its runs are not the player's.
     const bool inMemory = options.bot && options.save.empty();
-    auto store = inMemory ? nullptr : vk::SqliteStore::open(savePath, notice, &opened);
+    {
+        std::string error;
+        if (!checkOutputPaths(options, inMemory ? std::string() : savePath, error)) {
+            std::fprintf(stderr, "varkun: %s\n", error.c_str());
+            return nullptr;
+        }
+    }
+    // Whatever lies at the default path can only be ours; a file given by --save may be anyone's.
+    const auto place =
+        options.save.empty() ? vk::SqliteStore::Place::GamesOwn : vk::SqliteStore::Place::Given;
+    auto store = inMemory ? nullptr : vk::SqliteStore::open(savePath, notice, &opened, place);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
     std::string screenNotice;
     switch (opened) {
@@ -76,9 +100,11 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
             // Playing on empty values would later overwrite the real progress, or a stranger's file.
             return nullptr;
         case vk::SqliteStore::Opened::CannotOpen:
+            if (inMemory) break;
             std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
                          savePath.c_str());
             screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
+            s->unsaved_ = notice;
             break;
         case vk::SqliteStore::Opened::MovedAside:
             screenNotice = "No se pudo leer el progreso guardado: quedó aparte y empezás de cero.";
@@ -89,10 +115,14 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         case vk::SqliteStore::Opened::AsItWas:
             break;
     }
-    if (store)
+    if (store) {
+        // Another copy of the game may share the file: each key merges by its own rule.
+        store->mergeRule = progress::mergeOf;
         s->store_ = std::move(store);
-    else
+    } else {
         s->store_ = std::make_unique<vk::MemoryStore>();
+    }
+    if (!inMemory) s->settingsFolder_ = fs::path(savePath).parent_path().string();
 
     if (options.traceInMemory) s->trace_.openMemory();
     if (!options.trace.empty() && !s->trace_.open(options.trace)) {
@@ -159,10 +189,15 @@ int Session::finish() {
             fail(std::string("the ") + what + " was not written: the session ended at frame " +
                  std::to_string(last) + ", before frame " + std::to_string(frame));
     };
-    missed("dump", options_.dumpFrame, dumpWritten_);
-    missed("screenshot", options_.screenshotFrame, screenshotWritten_);
+    for (std::size_t i = 0; i < options_.dumps.size(); ++i)
+        missed("dump", options_.dumps[i].frame, dumpsWritten_.count(i) > 0);
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i)
+        missed("screenshot", options_.screenshots[i].frame, screenshotsWritten_.count(i) > 0);
     std::string why;
     if (!store_->finalCommit(why)) fail("this session's last progress was not saved: " + why);
+    // Played without saving: progress the session made is lost, which is a failure to say so.
+    if (!unsaved_.empty() && (store_->committedChanges() > 0 || store_->hasPendingChanges()))
+        fail("this session's progress was not saved (" + unsaved_ + ")");
     // What the last frame traced (and the store's last changes) go out before the file closes.
     if (!trace_.close()) fail("the trace could not be written: " + trace_.error());
     if (!recorder_.close()) fail("the recording could not be written: " + recorder_.error());
@@ -209,7 +244,7 @@ void Session::applyBotInput() {
 bool Session::attractAllowed() const {
     const Options& o = options_;
     return !o.bot && o.input.empty() && o.record.empty() && o.trace.empty() && !o.traceInMemory &&
-           !o.frames && o.dumpFrame < 0 && o.screenshotFrame < 0;
+           !o.frames && o.dumps.empty() && o.screenshots.empty();
 }
 
 void Session::watchForIdleTitle() {
@@ -240,7 +275,20 @@ void Session::startDemo() {
     demo_ = std::make_unique<vk::Game>(services);
     demoBot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::RunOnly);
     demoInput_ = vk::InputTracker();
-    if (!demo_->start("juego")) endDemo();
+    if (!demo_->start("juego")) {
+        endDemo();
+        return;
+    }
+    // The demo says what it is, whatever scene it is in.
+    screenLine(*demo_, "demo notice", 8.1f, 0.875f, "Demo: tocá o apretá una tecla para jugar");
+}
+
+void Session::enableOnScreenControls(PauseAndMute::Hooks hooks) {
+    if (!controls_) controls_ = std::make_unique<PauseAndMute>(*game_, std::move(hooks));
+}
+
+void Session::focusRegained() {
+    if (controls_ && !demo_) controls_->focusRegained();
 }
 
 void Session::endDemo() {
@@ -272,7 +320,14 @@ bool Session::runFrame() {
         }
     }
     if (bot_) applyBotInput();
-    game_->frame(tracker_.next());
+    const std::uint64_t scenes = game_->scenesBuilt();
+    vk::InputSnapshot input = tracker_.next();
+    // Paused, or counting in: the game holds this frame.
+    if (controls_ && !controls_->admit(input)) return true;
+    game_->frame(input);
+    // The press that ended a scene does not act in the next one: it counts once let go. (The
+    // first scene is built as frame 1 begins, so that frame's input is already its own.)
+    if (scenes > 0 && game_->scenesBuilt() != scenes) tracker_.forgetHeld();
     watchForIdleTitle();
     if (options_.soakReport) noteSoak(frame);
     constexpr std::int64_t kNoticeFrames = 300;
@@ -281,13 +336,19 @@ bool Session::runFrame() {
         notice_ = 0;
     }
     std::string error;
-    if (frame == options_.dumpFrame) {
-        dumpWritten_ = writeDump(options_.dumpFile, error);
-        if (!dumpWritten_) fail("the dump could not be written: " + error);
+    for (std::size_t i = 0; i < options_.dumps.size(); ++i) {
+        if (options_.dumps[i].frame != frame) continue;
+        if (writeDump(options_.dumps[i].file, error))
+            dumpsWritten_.insert(i);
+        else
+            fail("the dump could not be written: " + error);
     }
-    if (frame == options_.screenshotFrame && onScreenshot) {
-        screenshotWritten_ = onScreenshot(frame, options_.screenshotFile, error);
-        if (!screenshotWritten_) fail("the screenshot could not be written: " + error);
+    for (std::size_t i = 0; i < options_.screenshots.size() && onScreenshot; ++i) {
+        if (options_.screenshots[i].frame != frame) continue;
+        if (onScreenshot(frame, options_.screenshots[i].file, error))
+            screenshotsWritten_.insert(i);
+        else
+            fail("the screenshot could not be written: " + error);
     }
     // Each frame's lines reach the file before the next frame runs, so a killed game leaves them.
     // A trace or recording that cannot be written ends the run: the rest would be lost anyway.
@@ -297,14 +358,7 @@ bool Session::runFrame() {
 
 // A line across the top of the screen for the first seconds, whatever scene is showing.
 void Session::showNotice(const std::string& text) {
-    vk::Object& o = game_->createObject("progress notice", {0.0f, 6.0f, 0.0f});
-    o.persistent = true;
-    o.text = std::make_unique<vk::Text>(o);
-    o.text->size = 0.5f;
-    o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
-    o.text->order = 1000;
-    o.text->setText(text);
-    notice_ = o.id();
+    notice_ = screenLine(*game_, "progress notice", 6.0f, 0.5f, text).id();
 }
 
 bool Session::writeDump(const std::string& path, std::string& error) const {

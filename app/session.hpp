@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/pause_and_mute.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/trace.hpp"
@@ -20,6 +22,12 @@
 #include "game/bot/bot.hpp"
 
 namespace varkun {
+
+// A --dump or --screenshot: the frame at whose end it is written, and where.
+struct FrameOutput {
+    std::int64_t frame = 0;
+    std::string file;
+};
 
 struct Options {
     std::string scene;  // empty: the intro story, or the run scene while there is no intro
@@ -32,10 +40,8 @@ struct Options {
     std::string input;
     std::string record;
     std::string trace;
-    std::int64_t dumpFrame = -1;
-    std::string dumpFile;
-    std::int64_t screenshotFrame = -1;
-    std::string screenshotFile;
+    std::vector<FrameOutput> dumps;  // each one given is written
+    std::vector<FrameOutput> screenshots;
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
@@ -76,7 +82,16 @@ public:
     bool attractAllowed() const;
     void enableAttract() { attract_ = true; }
     bool demoRunning() const { return demo_ != nullptr; }
+
+    // A player's own window: the on-screen pause and sound controls (never in scripted sessions).
+    void enableOnScreenControls(PauseAndMute::Hooks hooks);
+    // The window has its focus back after losing it.
+    void focusRegained();
+    const PauseAndMute* onScreenControls() const { return controls_.get(); }
     vk::Assets& assets() { return *assets_; }
+    // Where the desktop's settings (mute) are kept: beside the progress file; empty when the
+    // progress stays in memory (the platform's own folder then).
+    const std::string& settingsFolder() const { return settingsFolder_; }
     vk::Trace& trace() { return trace_; }
     const Options& options() const { return options_; }
     // Records raw input (called by the backend as events arrive, with the frame they land in).
@@ -126,8 +141,11 @@ private:
     std::unique_ptr<bot::Bot> demoBot_;
     vk::InputTracker demoInput_;
     vk::ObjectId notice_ = 0;
+    std::unique_ptr<PauseAndMute> controls_;
     std::vector<std::string> failures_;
-    bool dumpWritten_ = false, screenshotWritten_ = false;
+    std::set<std::size_t> dumpsWritten_, screenshotsWritten_;  // indices into the options' lists
+    std::string unsaved_;          // why progress cannot be kept at all (empty: it can)
+    std::string settingsFolder_;   // beside the progress file
     std::optional<int> exitCode_;  // set by finish()
 };
 

@@ -20,6 +20,11 @@ WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingA
     sliceWork_ = vk::ClipLibrary::kSliceWork;
     // An idle title plays a demo run.
     if (session_.attractAllowed()) session_.enableAttract();
+    // A player's own window gets the on-screen pause and sound controls.
+    if (session_.attractAllowed())
+        session_.enableOnScreenControls({[this] { return platform_.muted(); },
+                                         [this](bool muted) { platform_.setMuted(muted); },
+                                         [this](bool held) { platform_.setAudioPaused(held); }});
 }
 
 WindowLoop::~WindowLoop() {
@@ -55,6 +60,7 @@ bool WindowLoop::tick() {
         paused_ = false;
         platform_.setAudioPaused(false);
         pacer_.reset();  // go on from where it stopped, without catching up the pause
+        session_.focusRegained();
     }
 
     int w = 0, h = 0;

@@ -33,7 +33,9 @@ int playWindowed(const Options& options) {
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
     session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
     std::string error;
-    auto platform = vk::SdlPlatform::create(vk::SdlPlatformOptions{}, error);
+    vk::SdlPlatformOptions platformOptions;
+    platformOptions.settingsFolder = session->settingsFolder();  // the mute setting sits beside the progress
+    auto platform = vk::SdlPlatform::create(platformOptions, error);
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;

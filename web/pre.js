@@ -29,35 +29,14 @@
   Module.arguments = args;
 
   // The save folder lives in memory and is copied to IndexedDB after the game changes it (the
-  // game asks through varkunCopySave). One copy at a time; one more when more changed meanwhile.
-  var copying = false;
-  var again = false;
-  var failed = false;
-  Module.varkunSaveCopies = 0;
+  // game asks through varkunCopySave); page/progress.js makes the copies.
   Module.varkunCopySave = function () {
-    if (!mounted) return;
-    if (copying) {
-      again = true;
-      return;
-    }
-    copying = true;
-    FS.syncfs(false, function (err) {
-      copying = false;
-      if (err && !failed) {
-        failed = true;  // said once; the game goes on and later copies try again
-        console.warn('varkun: the progress could not be stored in this browser: ' + err);
-      }
-      if (!err) Module.varkunSaveCopies++;
-      if (again) {
-        again = false;
-        Module.varkunCopySave();
-      }
-    });
+    if (mounted) VarkunStorage.copy();
   };
 
   // True while a copy asked for has not reached IndexedDB yet.
   Module.varkunSavePending = function () {
-    return copying || again;
+    return VarkunStorage.pending();
   };
 
   Module.preRun = Module.preRun || [];

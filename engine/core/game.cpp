@@ -210,6 +210,7 @@ void Game::buildScene(const std::string& name) {
         warn("no scene \"" + name + "\"; staying in \"" + scene_ + "\"");
         return;
     }
+    ++scenesBuilt_;
     // Everything but the persistent objects goes, with its pending calls.
     for (auto& o : objects_) {
         if (o->persistent) continue;

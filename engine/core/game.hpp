@@ -65,6 +65,8 @@ public:
     std::int64_t frameNumber() const { return frame_; }
     double time() const { return static_cast<double>(frame_) * kDeltaTime; }
     const std::string& sceneName() const { return scene_; }
+    // Scenes built so far, the first one included: a change means a scene was (re)loaded.
+    std::uint64_t scenesBuilt() const { return scenesBuilt_; }
 
     // Objects. find() returns the first object of that name, in creation order. An object
     // destroyed this frame is still found until the end of the frame.
@@ -157,6 +159,7 @@ private:
     ObjectId nextId_ = 1;
     std::uint64_t nextCallOrder_ = 0;
     std::int64_t frame_ = 0;
+    std::uint64_t scenesBuilt_ = 0;
     std::string scene_;
     std::string requestedScene_;
     bool anyDestroyed_ = false;

@@ -58,6 +58,7 @@ void InputTracker::keyEvent(Key key, bool down) {
     } else {
         // down_ stays: a tap shorter than a frame still counts as a press.
         held_[i] = false;
+        forgotten_[i] = false;
     }
 }
 
@@ -137,6 +138,11 @@ void InputTracker::touchReport(std::int32_t id, TouchPhase phase, std::optional<
     if (t->touch.phase != TouchPhase::Began) t->touch.phase = phase;
 }
 
+void InputTracker::forgetHeld() {
+    forgotten_ = held_;
+    for (auto& t : touches_) t.forgotten = true;
+}
+
 void InputTracker::setScreen(int w, int h) {
     if (w <= 0 || h <= 0) return;
     screenW_ = w;
@@ -149,14 +155,17 @@ void InputTracker::press(std::string objectName) {
 
 InputSnapshot InputTracker::next() {
     InputSnapshot s;
-    s.down = down_;
-    s.held = held_;
+    for (int i = 0; i < kKeyCount; ++i) {
+        s.down[i] = down_[i] && !forgotten_[i];
+        s.held[i] = held_[i] && !forgotten_[i];
+    }
     s.screenWidth = screenW_;
     s.screenHeight = screenH_;
     s.presses = std::move(presses_);
     presses_.clear();
     s.touches.reserve(touches_.size());
-    for (const auto& t : touches_) s.touches.push_back(t.touch);
+    for (const auto& t : touches_)
+        if (!t.forgotten) s.touches.push_back(t.touch);
 
     down_ = {};
     std::vector<TrackedTouch> kept;

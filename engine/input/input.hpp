@@ -66,6 +66,10 @@ public:
     InputSnapshot next();
     // Touches down now (not ended or canceled), at most kMaxTouches.
     std::size_t liveTouches() const;
+    // What is held now stops counting until it is let go (a scene load: the press that ended one
+    // scene must not act in the next). Keys held now read as up until released; touches down now,
+    // and any end still to report, are left out of the snapshots for good.
+    void forgetHeld();
 
 private:
     struct TrackedTouch {
@@ -74,12 +78,14 @@ private:
         std::optional<TouchPhase> pendingEnd;
         float endX = 0, endY = 0;
         bool reported = false;  // a snapshot has shown it
+        bool forgotten = false;  // down across a scene load: never shown again
     };
     TrackedTouch* live(std::int32_t id);
     // Drops the oldest touch still down when kMaxTouches are, to make room for a new one.
     void makeRoom();
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> down_{};
+    std::array<bool, kKeyCount> forgotten_{};  // held across a scene load, not yet released
     std::vector<TrackedTouch> touches_;
     std::vector<std::string> presses_;
     int screenW_ = 1280, screenH_ = 720;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -168,18 +170,21 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         error = path + ": cannot read the input script: it is a folder";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Read by hand: a stream takes a read error (EIO) for the end of the file, which would play
+    // whatever came before it, or nothing, as if it were the whole script.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         error = path + ": cannot read the input script: " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    std::string text;
+    char buf[16384];
+    while (const std::size_t n = std::fread(buf, 1, sizeof buf, in.get())) text.append(buf, n);
+    if (std::ferror(in.get())) {
         error = path + ": cannot read the input script: " + std::strerror(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 void InputScript::apply(std::int64_t frame, InputTracker& tracker) const {

@@ -1,6 +1,9 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -213,8 +216,10 @@ Outcome inspectUnmarked(const std::string& path, std::string& why) {
 
 // Builds an empty database of ours beside the path and moves it in, so the path only ever holds
 // a whole marked database: a launch cut short leaves no half-made file that looks like no one's.
+// Two copies of the game starting at once each build their own and the first to move it in
+// wins: the other opens that one, never a file replaced under it.
 Outcome createNew(const std::string& path, std::string& why) {
-    const std::string temp = path + ".new";
+    const std::string temp = path + ".new-" + std::to_string(getpid());
     std::error_code ec;
     fs::remove(temp, ec);  // an empty database left by a launch cut short; never anything else
     {
@@ -229,6 +234,12 @@ Outcome createNew(const std::string& path, std::string& why) {
             fs::remove(temp, ec);
             return o == Outcome::Corrupt ? Outcome::Failed : o;
         }
+    }
+    // A hard link never replaces what is there; where the file system has none, a rename after
+    // a look is the best there is.
+    if (::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST) {
+        fs::remove(temp, ec);
+        return Outcome::Ok;
     }
     if (fs::exists(path, ec)) {
         // Another copy of the game made it first: use theirs.
@@ -248,7 +259,7 @@ Outcome createNew(const std::string& path, std::string& why) {
 
 struct SqliteStore::Impl : Connection {
     // Statements are declared after the connection so they are finalized before it closes.
-    StmtPtr upsert, begin, commit, rollback;
+    StmtPtr upsert, select, begin, commit, rollback;
     std::string path;
     std::size_t rowsSetAside = 0;
     std::string firstBadRow;
@@ -367,7 +378,9 @@ struct SqliteStore::Impl : Connection {
         // The mark of a file we just adopted goes into the main file, where the header check sees it.
         if (!marked) run("PRAGMA wal_checkpoint(PASSIVE)");
 
-        if ((rc = prepareUpsert()) != SQLITE_OK || (rc = prepare("BEGIN IMMEDIATE", begin)) != SQLITE_OK ||
+        if ((rc = prepareUpsert()) != SQLITE_OK ||
+            (rc = prepare("SELECT value FROM progress WHERE key = ?", select)) != SQLITE_OK ||
+            (rc = prepare("BEGIN IMMEDIATE", begin)) != SQLITE_OK ||
             (rc = prepare("COMMIT", commit)) != SQLITE_OK ||
             (rc = prepare("ROLLBACK", rollback)) != SQLITE_OK)
             return fail(rc, "cannot prepare", why);
@@ -377,7 +390,7 @@ struct SqliteStore::Impl : Connection {
     }
 
     // One try at opening: the file's kind, then SQLite. Busy means try again shortly.
-    static Outcome tryOpen(const std::string& path, std::unique_ptr<Impl>& impl,
+    static Outcome tryOpen(const std::string& path, bool placeIsOurs, std::unique_ptr<Impl>& impl,
                            std::unordered_map<std::string, std::int32_t>& rows, std::string& why) {
         std::error_code ec;
         fs::file_status status = fs::status(path, ec);
@@ -399,9 +412,18 @@ struct SqliteStore::Impl : Connection {
             switch (classifyHeader(path)) {
                 case FileKind::Ours:
                     break;
-                case FileKind::NotSqlite:
+                case FileKind::NotSqlite: {
+                    // Even an empty database is longer: in the game's own place this is one of
+                    // ours cut short (emptied by a crash), anywhere else it may be anyone's.
+                    const auto size = fs::file_size(path, ec);
+                    if (placeIsOurs && !ec && size < 72) {
+                        why =
+                            "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long";
+                        return Outcome::Corrupt;
+                    }
                     why = "it is not an SQLite database";
                     return Outcome::NotOurs;
+                }
                 case FileKind::OtherProgram:
                     why = "it is an SQLite database marked as another program's";
                     return Outcome::NotOurs;
@@ -450,13 +472,34 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string& notice,
-                                               Opened* outcome) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::string& notice, Opened* outcome,
+                                               Place place) {
     notice.clear();
     Opened dummy;
     Opened& result = outcome ? *outcome : dummy;
     result = Opened::CannotOpen;
     std::error_code ec;
+    std::string path = given;
+    // A link is followed to where the progress lives, so the file made, moved aside or written
+    // is the one it points to, never the link replaced by a file of its own. No folder is made
+    // through a link: a missing one may be a drive not mounted.
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec || hops == 40) {
+            notice = "cannot open saved progress at " + given + ": its link cannot be followed";
+            return nullptr;
+        }
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target)
+                   .lexically_normal()
+                   .string();
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            notice = "cannot open saved progress at " + given + ": it is a link to " + path +
+                     ", whose folder is missing";
+            return nullptr;
+        }
+    }
+    const bool placeIsOurs = place == Place::GamesOwn;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
@@ -475,13 +518,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     while (true) {
         store->impl_.reset();
         store->cache_.clear();
-        o = Impl::tryOpen(path, store->impl_, store->cache_, why);
+        o = Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, why);
         if (o != Outcome::Busy || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     switch (o) {
         case Outcome::Ok:
+            store->base_ = store->cache_;
             if (store->impl_->rowsSetAside > 0) {
                 const std::size_t n = store->impl_->rowsSetAside;
                 result = Opened::RowsSetAside;
@@ -520,13 +564,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
         return nullptr;
     }
     std::string again;
-    if (Impl::tryOpen(path, store->impl_, store->cache_, again) != Outcome::Ok) {
+    if (Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, again) != Outcome::Ok) {
         store->impl_.reset();
         store->cache_.clear();
         notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " + movedTo +
                  ", and no new one could be made: " + again;
         return nullptr;
     }
+    store->base_ = store->cache_;
     result = Opened::MovedAside;
     notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " + movedTo +
              " and started with empty progress";
@@ -539,7 +584,7 @@ void SqliteStore::setLockWait(std::chrono::milliseconds wait) {
     if (impl_ && impl_->db) sqlite3_busy_timeout(impl_->db.get(), static_cast<int>(wait.count()));
 }
 
-bool SqliteStore::writeBatch(const std::unordered_map<std::string, std::int32_t>& changes) {
+bool SqliteStore::writeBatch(const std::vector<StoreChange>& changes, std::optional<Rows>& now) {
     Impl& d = *impl_;
     auto stepOnce = [](sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
@@ -551,20 +596,43 @@ bool SqliteStore::writeBatch(const std::unordered_map<std::string, std::int32_t>
                                 : std::string(what) + " saved progress at " + d.path + ": " + d.error();
         // Whatever failed, the transaction goes: the next frame's commit starts clean.
         if (sqlite3_get_autocommit(d.db.get()) == 0) stepOnce(d.rollback.get());
+        now.reset();
         return false;
     };
 
+    // The write lock comes first, so what is read next cannot change before the commit: another
+    // copy of the game on the same file merges after this one, never in between.
     int rc = stepOnce(d.begin.get());
     if (rc != SQLITE_DONE) return failed(rc, "cannot begin writing");
     std::size_t written = 0;
-    for (const auto& [key, value] : changes) {
-        sqlite3_bind_text(d.upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(d.upsert.get(), 2, value);
+    for (const StoreChange& change : changes) {
+        sqlite3_bind_text(d.select.get(), 1, change.key.data(), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+        rc = sqlite3_step(d.select.get());
+        const sqlite3_int64 held = rc == SQLITE_ROW ? sqlite3_column_int64(d.select.get(), 0) : 0;
+        sqlite3_reset(d.select.get());
+        sqlite3_clear_bindings(d.select.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc, "cannot read");
+        const auto onFile = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(
+            held, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        sqlite3_bind_text(d.upsert.get(), 1, change.key.data(), static_cast<int>(change.key.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(d.upsert.get(), 2, change.onto(onFile));
         rc = stepOnce(d.upsert.get());
         sqlite3_clear_bindings(d.upsert.get());
         if (rc != SQLITE_DONE) return failed(rc, "cannot write");
         ++written;
         if (afterRowWritten) afterRowWritten(written);
+    }
+    // Everything as this transaction leaves it, other writers' keys too.
+    now.emplace();
+    std::size_t bad = 0;
+    std::string why;
+    if (d.readRows(*now, bad, why) != Outcome::Ok) {
+        lastError_ = "cannot read back saved progress at " + d.path + ": " + why;
+        if (sqlite3_get_autocommit(d.db.get()) == 0) stepOnce(d.rollback.get());
+        now.reset();
+        return false;
     }
     rc = stepOnce(d.commit.get());
     if (rc != SQLITE_DONE) return failed(rc, "cannot commit");

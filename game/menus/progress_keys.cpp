@@ -16,43 +16,49 @@ constexpr std::array<std::string_view, kGalleryImages> kImage = {
     "image0", "image1", "image2", "image3",  "image4",  "image5",  "image6",
     "image7", "image8", "image9", "image10", "image11", "image12", "image13"};
 
+// Two copies of the game on one file: the totals add each copy's own increments, the record keeps
+// the larger, and choices and flags take the latest.
 constexpr std::array<KeyInfo, 34> kKeys = {{
-    {kRecord, true},
-    {kCoinSaved, true},
-    {kMuertesTotales, true},
-    {kMatesDegustados, true},
-    {kCombmono, true},
-    {kCombEscalera, true},
-    {kSecretosEncontrados, true},
-    {kCombMain, true},
-    {kCombinacion, true},
-    {kCombEscaleradadavuelta, true},
-    {kCombrisa, true},
-    {kCombotro, true},
-    {kInterfaceRota, true},
-    {kImage[0], true},
-    {kImage[1], true},
-    {kImage[2], true},
-    {kImage[3], true},
-    {kImage[4], true},
-    {kImage[5], true},
-    {kImage[6], true},
-    {kImage[7], true},
-    {kImage[8], true},
-    {kImage[9], true},
-    {kImage[10], true},
-    {kImage[11], true},
-    {kImage[12], true},
-    {kImage[13], true},
+    {kRecord, true, vk::Merge::Max},
+    {kCoinSaved, true, vk::Merge::Add},
+    {kMuertesTotales, true, vk::Merge::Add},
+    {kMatesDegustados, true, vk::Merge::Add},
+    {kCombmono, true, vk::Merge::Latest},
+    {kCombEscalera, true, vk::Merge::Latest},
+    {kSecretosEncontrados, true, vk::Merge::Max},  // a count of one-time finds: never twice
+    {kCombMain, true, vk::Merge::Latest},
+    {kCombinacion, true, vk::Merge::Latest},
+    {kCombEscaleradadavuelta, true, vk::Merge::Latest},
+    {kCombrisa, true, vk::Merge::Latest},
+    {kCombotro, true, vk::Merge::Latest},
+    {kInterfaceRota, true, vk::Merge::Latest},
+    {kImage[0], true, vk::Merge::Latest},
+    {kImage[1], true, vk::Merge::Latest},
+    {kImage[2], true, vk::Merge::Latest},
+    {kImage[3], true, vk::Merge::Latest},
+    {kImage[4], true, vk::Merge::Latest},
+    {kImage[5], true, vk::Merge::Latest},
+    {kImage[6], true, vk::Merge::Latest},
+    {kImage[7], true, vk::Merge::Latest},
+    {kImage[8], true, vk::Merge::Latest},
+    {kImage[9], true, vk::Merge::Latest},
+    {kImage[10], true, vk::Merge::Latest},
+    {kImage[11], true, vk::Merge::Latest},
+    {kImage[12], true, vk::Merge::Latest},
+    {kImage[13], true, vk::Merge::Latest},
     // The chosen skin and the symbols on the code screen survive a reset.
-    {kSkinSaved, false},
-    {kIden[0], false},
-    {kIden[1], false},
-    {kIden[2], false},
-    {kIden[3], false},
-    {kIden[4], false},
-    {kIden[5], false},
+    {kSkinSaved, false, vk::Merge::Latest},
+    {kIden[0], false, vk::Merge::Latest},
+    {kIden[1], false, vk::Merge::Latest},
+    {kIden[2], false, vk::Merge::Latest},
+    {kIden[3], false, vk::Merge::Latest},
+    {kIden[4], false, vk::Merge::Latest},
+    {kIden[5], false, vk::Merge::Latest},
 }};
+
+// Flags that only ever go from 0 to 1: once either copy has shown it, it stays shown.
+constexpr std::array<KeyInfo, 2> kFirstMinute = {
+    {{kControlesAprendidos, false, vk::Merge::Max}, {kHistoriaVista, false, vk::Merge::Max}}};
 
 }  // namespace
 
@@ -68,8 +74,22 @@ std::span<const KeyInfo> allKeys() {
     return kKeys;
 }
 
+std::span<const KeyInfo> firstMinuteKeys() {
+    return kFirstMinute;
+}
+
+vk::Merge mergeOf(std::string_view key) {
+    for (const KeyInfo& k : kKeys)
+        if (k.name == key) return k.merge;
+    for (const KeyInfo& k : kFirstMinute)
+        if (k.name == key) return k.merge;
+    return vk::Merge::Latest;
+}
+
 bool isKnownKey(std::string_view key) {
-    return std::any_of(kKeys.begin(), kKeys.end(), [key](const KeyInfo& k) { return k.name == key; });
+    const auto named = [key](const KeyInfo& k) { return k.name == key; };
+    return std::any_of(kKeys.begin(), kKeys.end(), named) ||
+           std::any_of(kFirstMinute.begin(), kFirstMinute.end(), named);
 }
 
 std::int32_t addSaturating(vk::Store& store, std::string_view key, std::int64_t amount) {

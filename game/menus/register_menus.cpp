@@ -22,6 +22,10 @@ void registerMenuBehaviours(vk::BehaviourRegistry& registry) {
     registerSecretController(registry);
 
     registerIntroScript(registry);
+    registerIntroShortcut(registry);
+
+    // The title buttons' pressed look.
+    registerPressedLook(registry);
 }
 
 }  // namespace varkun

@@ -33,5 +33,7 @@ void registerSecretController(vk::BehaviourRegistry& registry);
 
 // The intro story.
 void registerIntroScript(vk::BehaviourRegistry& registry);
+void registerIntroShortcut(vk::BehaviourRegistry& registry);
+void registerPressedLook(vk::BehaviourRegistry& registry);
 
 }  // namespace varkun

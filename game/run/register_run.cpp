@@ -13,6 +13,12 @@ void registerRunBehaviours(vk::BehaviourRegistry& registry) {
     registerBajar(registry);
     registerHuDStartScript(registry);
     registerMatesIconController(registry);
+
+    // A new player's first minute.
+    registerSkinFromStore(registry);
+    registerTitleProgress(registry);
+    registerControlsCoach(registry);
+    registerRunSummary(registry);
 }
 
 }  // namespace varkun

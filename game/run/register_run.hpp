@@ -22,4 +22,11 @@ void registerBajar(vk::BehaviourRegistry& registry);
 void registerHuDStartScript(vk::BehaviourRegistry& registry);
 void registerMatesIconController(vk::BehaviourRegistry& registry);
 
+// A new player's first minute: the saved skin from the first frame, the title's progress line,
+// the controls taught, the death overlay's account of the run.
+void registerSkinFromStore(vk::BehaviourRegistry& registry);
+void registerTitleProgress(vk::BehaviourRegistry& registry);
+void registerControlsCoach(vk::BehaviourRegistry& registry);
+void registerRunSummary(vk::BehaviourRegistry& registry);
+
 }  // namespace varkun

@@ -3,9 +3,12 @@
 
   varkunTitle      the game's name in carved, ember-lit letters
   titleButton      the plaque behind each title menu label
-  goBackButton     the death overlay's way out, a smaller plaque lit like an ember
+  titleButtonPressed  the same plaque pushed in, while its scene is on its way
   sombra           the overlay that comes down after a death: darkness closing in from the edges
   deathIcon1..10   the death icon: a skull in flames, ten pictures (laughing, eyes flaring)
+  coachJump, coachDown  the controls' lesson: a finger tapping, an arrow up or down
+  keyUp, keyDown   the arrow keys that do the same on a keyboard
+  pauseButton, muteOn, muteOff  the on-screen pause and sound controls, ember plaques
 
 Run:  python3 scripts/art/hud.py
 """
@@ -103,6 +106,14 @@ STONE = ["#8a6a64", "#5e4446", "#43302f", "#2e1f20"]  # rim light, face, shade, 
 
 
 EMBER_STONE = ["#e0905a", "#9a4a34", "#74342a", "#4a1e1a"]  # the way out glows
+PRESSED_STONE = ["#2e1f20", "#43302f", "#5e4446", "#8a6a64"]  # pushed in: lit from below
+
+
+def pressed(g):
+    """Sinks a plaque by a pixel: the top row goes dark, the picture moves down."""
+    h = len(g)
+    out = [[None] * len(g[0])] + [row[:] for row in g[: h - 1]]
+    return out
 
 
 def plaque(w, h, stone=STONE):
@@ -227,16 +238,183 @@ ICONS = [
 ]
 
 
+# ---------------------------------------------------------------------------------------------
+# Small pictures drawn from templates: one character a pixel, "." clear.
+
+SKIN = {"o": OUTLINE, "l": "#f6d8b8", "m": "#e0a882", "d": "#a86a52", "s": "#7a4636"}
+ARROW = {"o": OUTLINE, "a": "#fff0c8", "b": "#f0b860", "c": "#d0702c"}
+
+FINGER = [
+    "......oo........",
+    ".....olmo.......",
+    ".....olmo.......",
+    ".....olmo.......",
+    ".....olmo.......",
+    ".....olmooo.....",
+    ".....olmlmoo....",
+    "..oo.olmlmlmoo..",
+    ".olmoolmlmlmlmo.",
+    ".olmmolmmmmmmmo.",
+    "..ommmmmmmmmmdo.",
+    "..ommmmmmmmmmdo.",
+    "...ommmmmmmmddo.",
+    "...ommmmmmmddo..",
+    "....ommmmmddso..",
+    "....oddddddso...",
+    ".....osssssso...",
+    ".....oooooooo...",
+]
+
+ARROW_UP = [
+    "....oo....",
+    "...oaao...",
+    "..oaaaao..",
+    ".oaaaaaao.",
+    "oobbaabboo",
+    "...obbo...",
+    "...obbo...",
+    "...occo...",
+    "...oooo...",
+]
+
+
+def stamp(g, rows, pal, x0, y0):
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch != "." and 0 <= y0 + y < len(g) and 0 <= x0 + x < len(g[0]):
+                g[y0 + y][x0 + x] = pal[ch]
+
+
+def ripple(g, cx, cy, r, col):
+    # the tap: a broken ring round the fingertip
+    for a in range(0, 360, 12):
+        if (a // 30) % 3 == 2:
+            continue
+        x = int(round(cx + r * math.cos(math.radians(a))))
+        y = int(round(cy + r * 0.8 * math.sin(math.radians(a))))
+        if 0 <= y < len(g) and 0 <= x < len(g[0]) and g[y][x] is None:
+            g[y][x] = col
+
+
+def coach(up):
+    """A finger tapping beside an arrow: 32 x 32."""
+    g = grid(32, 32)
+    ripple(g, 8, 6, 6, "#fff0c8")
+    ripple(g, 8, 6, 4, "#f0b860")
+    stamp(g, FINGER, SKIN, 1, 5)
+    arrow = ARROW_UP if up else list(reversed(ARROW_UP))
+    stamp(g, arrow, ARROW, 20, 6 if up else 16)
+    return g
+
+
+def keycap(up):
+    """An arrow key, 20 x 20: a pale cap on its darker base."""
+    g = grid(20, 20)
+    for y in range(20):
+        for x in range(20):
+            if (x in (0, 19)) and (y in (0, 19)):
+                continue
+            g[y][x] = "#5e4446" if y >= 16 else "#d8c8b8"
+            if x in (0, 19) or y == 0 or y == 19:
+                g[y][x] = OUTLINE
+            elif y == 1 or x == 1:
+                if y < 16:
+                    g[y][x] = "#f6ece0"
+            elif y == 15:
+                g[y][x] = "#a89080"
+    rows = ["...oo...", "..oaao..", ".oaaaao.", "oaaaaaao", "ooaaaaoo", "..oaao..", "..oaao..", "..oooo.."]
+    if not up:
+        rows = list(reversed(rows))
+    stamp(g, rows, {"o": "#2e1f20", "a": "#5e4446"}, 6, 4)
+    return g
+
+
+def round_plaque(size, stone=EMBER_STONE):
+    """A round-cornered ember plaque for the on-screen controls."""
+    g = grid(size, size)
+    r = 7
+    for y in range(size):
+        for x in range(size):
+            dx = max(r - x, x - (size - 1 - r), 0)
+            dy = max(r - y, y - (size - 1 - r), 0)
+            if dx * dx + dy * dy > r * r:
+                continue
+            edge = (dx * dx + dy * dy > (r - 2) ** 2) or x < 2 or y < 2 or x >= size - 2 or y >= size - 2
+            if edge:
+                g[y][x] = stone[0] if (y < size / 2 and x < size - 3) else stone[3]
+            else:
+                g[y][x] = stone[1] if y < size * 0.6 else stone[2]
+    return outline(g, OUTLINE)
+
+
+def pause_button():
+    g = round_plaque(46)
+    for x0 in (15, 26):
+        for y in range(13, 33):
+            for x in range(x0, x0 + 5):
+                g[y][x] = "#fff0c8" if x < x0 + 4 else "#d0702c"
+        for y in range(13, 34):
+            g[y][x0 - 1] = OUTLINE
+            g[y][x0 + 5] = OUTLINE
+        for x in range(x0 - 1, x0 + 6):
+            g[12][x] = OUTLINE
+            g[33][x] = OUTLINE
+    return g
+
+
+SPEAKER = [
+    "......oo",
+    ".....oao",
+    "....oaao",
+    "ooooaaao",
+    "oaaaaaao",
+    "oaaaaaao",
+    "oaaaaaao",
+    "oaaaaaao",
+    "oaaaaaao",
+    "obbbbbbo",
+    "ooooobbo",
+    "....obbo",
+    ".....obo",
+    "......oo",
+]
+
+
+def mute_button(sound_on):
+    g = round_plaque(46)
+    stamp(g, SPEAKER, {"o": OUTLINE, "a": "#fff0c8", "b": "#f0b860"}, 11, 16)
+    if sound_on:
+        for r, col in ((6, "#fff0c8"), (10, "#f0b860")):
+            for a in range(-50, 51, 5):
+                x = int(round(19 + r * math.cos(math.radians(a))))
+                y = int(round(23 + r * math.sin(math.radians(a))))
+                g[y][x] = col
+                g[y][x + 1] = col
+    else:
+        for i in range(9):
+            for (x, y) in ((23 + i, 18 + i), (31 - i, 18 + i)):
+                g[y][x] = "#ff6a4a"
+                g[y][x + 1] = "#c0341a"
+    return g
+
+
 def main():
     sw = SheetWriter("The run scene's title and HUD pictures: the name, the menu plaques, the death\n"
                      "overlay and the death icon. Drawn by scripts/art/hud.py.")
     sw.directive("ppu 16\npivot 0.5 0.5\nrepeat off\n")
     sw.frame("varkunTitle", title(), "the game's name, 9 x 2.25 units")
     sw.frame("titleButton", plaque(160, 32), "a title menu plaque, 10 x 2 units")
-    sw.frame("goBackButton", plaque(88, 32, EMBER_STONE), "the way out, 5.5 x 2 units")
+    sw.frame("titleButtonPressed", pressed(plaque(160, 32, PRESSED_STONE)), "a title plaque pushed in")
     sw.frame("sombra", sombra(), "the death overlay, the whole view")
     for i, args in enumerate(ICONS, start=1):
         sw.frame(f"deathIcon{i}", skull(*args))
+    sw.frame("coachJump", coach(True), "the lesson of the right half, 2 x 2 units")
+    sw.frame("coachDown", coach(False), "the lesson of the left half")
+    sw.frame("keyUp", keycap(True), "the up arrow key, 1.25 units")
+    sw.frame("keyDown", keycap(False), "the down arrow key")
+    sw.frame("pauseButton", pause_button(), "the on-screen pause, 46 px inside a 3-unit touch area")
+    sw.frame("muteOn", mute_button(True), "the sound control while the sound plays")
+    sw.frame("muteOff", mute_button(False), "the sound control while muted")
     with open(os.path.join(ROOT, "assets", "sprites", "hud_title.sheet"), "w") as f:
         f.write(sw.text())
 

@@ -224,21 +224,25 @@ def button(pal, w=80, h=24, arrow=False):
         g[h - 4][x] = pal[3]
     if arrow:
         # a left arrow in gold at the plate's left end
-        cy = h // 2
-        for i in range(6):
-            for y in range(cy - i, cy + i + 1):
-                g[y][8 + i] = GOLD[0] if y < cy else GOLD[1]
-        for y in range(cy - 2, cy + 2):
-            for x in range(14, 20):
-                g[y][x] = GOLD[0] if y < cy else GOLD[1]
-        for (x, y) in [(7, cy)] + [(8 + i, cy - i - 1) for i in range(6)] + [(8 + i, cy + i + 1) for i in range(6)]:
-            g[y][x] = OL
-        for x in range(14, 21):
-            g[cy - 3][x] = OL
-            g[cy + 2][x] = OL
-        for y in range(cy - 3, cy + 3):
-            g[y][20] = OL
+        big_arrow(g, 8, h // 2)
     return g
+
+
+def big_arrow(g, x0, cy):
+    """A left arrow 14 pixels long and 13 high, gold lit from above, outlined."""
+    shape = set()
+    for i in range(7):  # the head
+        for y in range(cy - i, cy + i + 1):
+            shape.add((x0 + i, y))
+    for y in range(cy - 2, cy + 3):  # the shaft
+        for x in range(x0 + 7, x0 + 14):
+            shape.add((x, y))
+    for (x, y) in shape:
+        g[y][x] = GOLD[0] if y < cy else GOLD[1] if y < cy + 3 else GOLD[2]
+    for (x, y) in shape:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            if (x + dx, y + dy) not in shape:
+                g[y + dy][x + dx] = OL
 
 
 def padlock():
@@ -321,10 +325,12 @@ def main():
     sw.frame("menuSky", sky(), "1 x 24, stretched over the whole view like the run's sky")
     sw.frame("menuCard", card(), "112 x 176, a skin's card; the figure stands on the niche's ledge")
     sw.frame("menuPanel", wide_panel(), "448 x 224, the statistics and credits panel")
-    sw.frame("menuButton", button(LACQUER), "80 x 24, a control; its label is a text over it")
-    sw.frame("menuButtonBack", button(LACQUER, w=112, arrow=True), "112 x 24, the way back, with its arrow")
-    sw.frame("menuButtonDanger", button(STONE, w=192), "192 x 24, the reset control, quieter than the rest")
-    sw.frame("menuButtonConfirm", button(EMBER, w=416), "416 x 24, the reset's confirmation, loud")
+    # 32 pixels high: a label's accents and descenders stay inside the rim.
+    sw.frame("menuButton", button(LACQUER, h=32), "80 x 32, a control; its label is a text over it")
+    sw.frame("backButton", button(LACQUER, w=96, h=48, arrow=True),
+             "96 x 48, every screen's way back, in one place: a thumb's size on a phone")
+    sw.frame("menuButtonDanger", button(STONE, w=192, h=32), "192 x 32, the reset control, quieter than the rest")
+    sw.frame("menuButtonConfirm", button(EMBER, w=416, h=32), "416 x 32, the reset's confirmation, loud")
     sw.frame("padlock", padlock(), "24 x 28, over a skin that is still locked")
     sw.frame("menuSelected", selected_frame(), "120 x 184, round the card of the skin worn")
     sw.frame("menuWhite", white(), "a plain square, tinted for veils")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/gfx/camera.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/run/game_controller.hpp"
@@ -240,31 +241,50 @@ TEST(MenuButtons, TheSecretButtonWorksOnce) {
     EXPECT_EQ(scenes[0]["f"], first + 60);
 }
 
-// The title's buttons sit outside the touch start zone, so pressing one never starts a run.
-TEST(MenuButtons, PressingAButtonByTouchDoesNotStartTheRun) {
-    MenuScenes menus;
-    RunWorld w("juego", 7, menus.roots());
-    w.frames(5);
+// The title's buttons sit outside the touch start zone at every screen shape from 4:3 to 21:9 (the
+// view keeps 16:9 and a wider screen puts bars beside it, which widens the zone over the view):
+// a tap anywhere on a button presses it and never starts a run.
+struct ScreenCase {
+    const char* name;
+    int w, h;
+};
+
+class TitleButtonsOnScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(TitleButtonsOnScreen, ATapOnAnyPartOfAButtonPressesItAndNeverStartsTheRun) {
+    const ScreenCase sc = GetParam();
     for (int n = 1; n <= 5; ++n) {
-        const vk::Object* b = w.game->find("button" + std::to_string(n));
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->button);
-        // World x to pixels on a 1280-wide screen: the camera shows x from -20 to 20.
-        const float left = (b->position().x - b->button->size.x / 2 + 20.0f) / 40.0f * 1280.0f;
-        const float right = (b->position().x + b->button->size.x / 2 + 20.0f) / 40.0f * 1280.0f;
-        const bool leftOfZone = right <= 1280 / 3;
-        const bool rightOfZone = left >= 1280 / 1.4f;
-        EXPECT_TRUE(leftOfZone || rightOfZone) << "button" << n << " reaches into the start zone";
+        // Its corners, just inside, and its middle.
+        for (const auto [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
+                                    std::pair{-0.49f, -0.49f}, std::pair{0.0f, 0.0f}}) {
+            MenuScenes menus;
+            RunWorld w("juego", 7, menus.roots());
+            w.frames(5);
+            const std::string name = "button" + std::to_string(n);
+            const vk::Object* b = w.game->find(name);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->button);
+            const vk::Vec2 at{b->position().x + fx * b->button->size.x, b->position().y + fy * b->button->size.y};
+            const vk::Vec2 px = vk::Camera::worldToScreen(at, sc.w, sc.h);
+            vk::InputSnapshot began = touches(sc.w, {{1, px.x, px.y, vk::TouchPhase::Began}});
+            vk::InputSnapshot ended = touches(sc.w, {{1, px.x, px.y, vk::TouchPhase::Ended}});
+            began.screenHeight = ended.screenHeight = sc.h;
+            w.frame(began);
+            w.frame(ended);
+            EXPECT_FALSE(w.varkun().localStart) << name << " at (" << at.x << ", " << at.y << ") started a run";
+            EXPECT_EQ(controller(w).BGVelocity, 0) << name;
+            const bool pressed = n == 5 ? controller(w).reproducted : controller(w).flagSelect;
+            EXPECT_TRUE(pressed) << name << " at (" << at.x << ", " << at.y << ") was not pressed";
+        }
     }
-    const vk::Object* b = w.game->find("button1");
-    const float px = (b->position().x + 20.0f) / 40.0f * 1280.0f;
-    const float py = (11.25f - b->position().y) / 22.5f * 720.0f;
-    w.frame(touches(1280, {{1, px, py, vk::TouchPhase::Began}}));
-    w.frame(touches(1280, {{1, px, py, vk::TouchPhase::Ended}}));
-    EXPECT_FALSE(w.varkun().localStart);
-    EXPECT_TRUE(controller(w).flagSelect);
-    EXPECT_EQ(controller(w).BGVelocity, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TitleButtonsOnScreen,
+                         ::testing::Values(ScreenCase{"4x3", 1440, 1080}, ScreenCase{"16x10", 1280, 800},
+                                           ScreenCase{"16x9", 1280, 720}, ScreenCase{"19p5x9", 2340, 1080},
+                                           ScreenCase{"20x9", 2400, 1080}, ScreenCase{"21x9", 2520, 1080},
+                                           ScreenCase{"phone844x390", 844, 390}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- title-only objects ----------------------------------------------------------------------
 

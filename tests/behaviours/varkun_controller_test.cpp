@@ -559,11 +559,21 @@ TEST(VarkunSkin, TheRunAfterTheFirstSceneShowsTheSavedSkinFromItsFirstFrame) {
 // In the scene that first creates the holder, a behaviour starting beside it still sees the
 // scene's value: a launch straight into the run plays its first run in the scene's skin.
 TEST(VarkunSkin, TheSceneThatCreatesTheHolderStartsWithTheScenesSkin) {
-    RunWorld w("juego", 1, {gameAssets()});
+    RunWorld w("ledge");
     w.store->set("skinSaved", 2);
     w.frame();
     EXPECT_EQ(w.varkun().skin, 0);
     EXPECT_EQ(w.varkunObject().animator->current(), "VarkunIdle1");
+}
+
+// The run scene gives its holder the saved skin as it opens, so a launch straight onto the title
+// (or the title's demo) wears the player's skin from the first frame.
+TEST(VarkunSkin, TheRunSceneOpenedFirstWearsTheSavedSkin) {
+    RunWorld w("juego", 1, {gameAssets()});
+    w.store->set("skinSaved", 2);
+    w.frame();
+    EXPECT_EQ(w.varkun().skin, 2);
+    EXPECT_EQ(w.varkunObject().animator->current(), "TulvaneIdle");
 }
 
 TEST(VarkunSkin, OutOfRangeSkinPlaysNothing) {

@@ -361,6 +361,11 @@ const LaunchCase kBadCommandLines[] = {
      {"--frames", "5", "--save", "{dir}/folder"},
      2,
      {"--save {dir}/folder is a folder; give a file's path"}},
+    // A read error is not the end of the file: the script would play as empty.
+    {"input_cannot_be_read",
+     {"--frames", "5", "--input", "/proc/self/mem"},
+     2,
+     {"/proc/self/mem: cannot read the input script: Input/output error"}},
     {"touch_far_off_any_screen",
      {"--frames", "5", "--input", "{dir}/in.txt"},
      2,
@@ -521,6 +526,150 @@ TEST(CommandLine, AKilledGameLeavesTheTraceOfEveryFinishedFrame) {
     const auto events = testing_support::readTrace(trace);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front()["ev"], "scene");
+}
+
+// An output pointed at the progress, at the script being played or at another output would
+// destroy it: a usage error before anything is written, however the path names the file.
+TEST(CommandLine, AnOutputOverTheProgressTheInputOrAnotherOutputIsAUsageError) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;  // after --save {dir}/p.db; "{dir}" is the scratch folder
+        std::string says;
+    } cases[] = {
+        {"trace over the progress",
+         {"--trace", "{dir}/p.db"},
+         "--trace {dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"recording over the progress",
+         {"--record", "{dir}/p.db"},
+         "--record {dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"dump over the progress",
+         {"--dump", "2:{dir}/p.db"},
+         "--dump 2:{dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"screenshot over the progress",
+         {"--screenshot", "2:{dir}/p.db"},
+         "--screenshot 2:{dir}/p.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"trace over the progress's log",
+         {"--trace", "{dir}/p.db-wal"},
+         "--trace {dir}/p.db-wal would write over the saved progress {dir}/p.db-wal; give it another file"},
+        {"another spelling of the progress",
+         {"--dump", "2:{dir}/folder/../p.db"},
+         "--dump 2:{dir}/folder/../p.db would write over the saved progress {dir}/p.db; give it another "
+         "file"},
+        {"a link to the progress",
+         {"--trace", "{dir}/link.db"},
+         "--trace {dir}/link.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"a hard link to the progress",
+         {"--screenshot", "3:{dir}/hard.db"},
+         "--screenshot 3:{dir}/hard.db would write over the saved progress {dir}/p.db; give it another file"},
+        {"a recording over the script it plays",
+         {"--input", "{dir}/in.txt", "--record", "{dir}/in.txt"},
+         "--record {dir}/in.txt would write over the input script {dir}/in.txt; give it another file"},
+        {"a dump and a screenshot in one file",
+         {"--dump", "2:{dir}/out", "--screenshot", "3:{dir}/out"},
+         "--dump 2:{dir}/out and --screenshot 3:{dir}/out name the same file; give each its own"},
+        {"two dumps in one file",
+         {"--dump", "2:{dir}/out", "--dump", "3:{dir}/out"},
+         "--dump 2:{dir}/out and --dump 3:{dir}/out name the same file; give each its own"},
+        {"a trace and a recording through a link to a file not made yet",
+         {"--trace", "{dir}/out", "--record", "{dir}/out-link"},
+         "--trace {dir}/out and --record {dir}/out-link name the same file; give each its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempAssets files;
+        fs::create_directories(files.file("folder"));
+        files.write("in.txt", "20 press skinButton\n");
+        const std::string db = files.file("p.db");
+        std::vector<std::string> args = {
+            "--headless", "--assets", kGame,      "--assets", kFixture,  "--scene",           "components",
+            "--save",     db,         "--frames", "5",        "--input", files.file("in.txt")};
+        std::string log;
+        ASSERT_EQ(runVarkun(args, log), 0) << log;
+        fs::create_symlink(db, files.file("link.db"));
+        fs::create_hard_link(db, files.file("hard.db"));
+        fs::create_symlink(files.file("out"), files.file("out-link"));
+        const std::string saved = testing_support::readFile(db);
+        const auto before = filesIn(files.path());
+
+        for (const auto& a : c.args) args.push_back(withDir(a, files.path()));
+        EXPECT_EQ(runVarkun(args, log), 2) << log;
+        EXPECT_EQ(varkunLines(log), std::vector<std::string>{withDir(c.says, files.path())}) << log;
+        EXPECT_TRUE(testing_support::readFile(db) == saved) << "the progress was written over";
+        EXPECT_EQ(testing_support::readFile(files.file("in.txt")), "20 press skinButton\n");
+        EXPECT_EQ(filesIn(files.path()), before) << "something was written";
+    }
+}
+
+TEST(CommandLine, EveryDumpAndScreenshotGivenIsWritten) {
+    testing_support::TempAssets files;
+    std::string log;
+    ASSERT_EQ(runVarkun({"--headless",
+                         "--assets",
+                         kGame,
+                         "--assets",
+                         kFixture,
+                         "--scene",
+                         "components",
+                         "--frames",
+                         "5",
+                         "--save",
+                         files.file("p.db"),
+                         "--dump",
+                         "4:" + files.file("b.json"),
+                         "--dump",
+                         "2:" + files.file("a.json"),
+                         "--screenshot",
+                         "3:" + files.file("a.png"),
+                         "--screenshot",
+                         "3:" + files.file("b.png"),
+                         "--dump",
+                         "3:" + files.file("c.json")},
+                        log),
+              0)
+        << log;
+    for (const auto& [file, frame] : {std::pair{"a.json", 2}, std::pair{"b.json", 4}, std::pair{"c.json", 3}})
+        EXPECT_EQ(nlohmann::json::parse(testing_support::readFile(files.file(file)))["frame"], frame) << file;
+    for (const char* shot : {"a.png", "b.png"})
+        EXPECT_EQ(testing_support::readFile(files.file(shot)).substr(1, 3), "PNG") << shot;
+}
+
+// Progress that cannot be kept anywhere: the game plays and says so, and a session that made
+// progress it could not keep ends with exit 1, as any other output that could not be written.
+TEST(CommandLine, ProgressThatCannotBeKeptAtAllEndsWithExit1) {
+    testing_support::TempAssets files;
+    files.write("in.txt", "20 press skinButton\n");
+    fs::create_directories(files.file("locked"));
+    ReadOnlyFolder readOnly(files.file("locked"));
+    const struct {
+        const char* what;
+        std::string save;
+        bool skip;
+    } cases[] = {
+        {"a folder of /proc", "/proc/varkun/p.db", false},
+        {"in /proc itself", "/proc/p.db", false},
+        {"a read-only folder", files.file("locked/p.db"), !readOnly.ok()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.skip) continue;
+        for (const bool played : {false, true}) {
+            SCOPED_TRACE(played ? "progress made" : "nothing to save");
+            std::vector<std::string> args = {"--headless", "--assets", kGame, "--assets", kFixture, "--scene",
+                                             "components", "--frames", "30",  "--save",   c.save};
+            if (played) args.insert(args.end(), {"--input", files.file("in.txt")});
+            std::string log;
+            EXPECT_EQ(runVarkun(args, log), played ? 1 : 0) << log;
+            const auto lines = varkunLines(log);
+            ASSERT_GE(lines.size(), 2u) << log;
+            EXPECT_EQ(lines[1], "cannot keep progress at " + c.save + "; playing without saving");
+            if (played) {
+                ASSERT_EQ(lines.size(), 3u) << log;
+                EXPECT_EQ(lines[2].rfind("this session's progress was not saved (", 0), 0u) << lines[2];
+            } else {
+                EXPECT_EQ(lines.size(), 2u) << log;
+            }
+        }
+    }
 }
 
 }  // namespace

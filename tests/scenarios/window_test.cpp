@@ -460,6 +460,32 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
     fs::remove_all(dir);
 }
 
+// Plays the run scene for 300 frames in a window, with `save` as the progress file (and a data
+// folder of its own in `dir`), while xdotool presses `key` once the window shows. Returns the
+// game's exit code; nullopt (with a failure) when it did not end.
+std::optional<int> playPressing(const VirtualDisplay& display, const fs::path& dir, const fs::path& save,
+                                const std::vector<std::string>& more, const std::string& xdotool,
+                                const std::string& key) {
+    const fs::path log = dir / "log.txt";
+    std::vector<std::string> args = {gameBinary(), "--scene", "juego",  "--frames",   "300",
+                                     "--seed",     "5",       "--save", save.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    Child game;
+    EXPECT_TRUE(game.spawn(args,
+                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
+                            "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                           log.string()));
+    Child user;
+    user.spawn({xdotool, "search", "--sync", "--onlyvisible", "--name", "^Varkun$", "windowfocus", "--sync",
+                "sleep", "0.3", "key", key},
+               {"DISPLAY=" + display.display()});
+    const std::optional<int> code = game.wait(std::chrono::seconds(20));
+    EXPECT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
+    EXPECT_EQ(code.value_or(0), 0) << readFile(log);
+    EXPECT_EQ(user.wait(std::chrono::seconds(2)), 0) << "xdotool failed";
+    return code;
+}
+
 TEST(SdlWindow, AnArrowKeyInTheWindowMakesTheRunnerJump) {
     const auto xvfb = findOnPath("Xvfb");
     const auto xdotool = findOnPath("xdotool");
@@ -467,24 +493,27 @@ TEST(SdlWindow, AnArrowKeyInTheWindowMakesTheRunnerJump) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
     const fs::path dir = scratchDir("jump");
-    const fs::path trace = dir / "trace.jsonl", log = dir / "log.txt";
-    Child game;
-    ASSERT_TRUE(game.spawn({gameBinary(), "--scene", "juego", "--frames", "300", "--seed", "5", "--save",
-                            (dir / "progress.db").string(), "--trace", trace.string()},
-                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
-                            "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
-                           log.string()));
-    Child user;
-    user.spawn({*xdotool, "search", "--sync", "--onlyvisible", "--name", "^Varkun$", "windowfocus", "--sync",
-                "sleep", "0.3", "key", "Up"},
-               {"DISPLAY=" + display.display()});
-    const std::optional<int> code = game.wait(std::chrono::seconds(20));
-    ASSERT_TRUE(code.has_value()) << "the game did not end\n" << readFile(log);
-    ASSERT_EQ(*code, 0) << readFile(log);
-    ASSERT_EQ(user.wait(std::chrono::seconds(2)), 0) << "xdotool failed";
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(playPressing(display, dir, dir / "progress.db", {"--trace", trace.string()}, *xdotool, "Up"),
+              0);
     const std::string traced = readFile(trace);
     EXPECT_EQ(countLines(traced, "\"state\":\"VarkunJump2\""), 1) << traced;
     EXPECT_GE(countLines(traced, "\"ev\":\"sound\",\"obj\":\"varkun\""), 1) << traced;
+    fs::remove_all(dir);
+}
+
+// The mute setting is kept beside the progress file given with --save, not in the default data
+// folder, so a test or a second profile never changes the player's own.
+TEST(SdlWindow, MuteIsKeptBesideTheProgressFile) {
+    const auto xvfb = findOnPath("Xvfb");
+    const auto xdotool = findOnPath("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(*xvfb)) << "Xvfb did not start";
+    const fs::path dir = scratchDir("mute");
+    ASSERT_EQ(playPressing(display, dir, dir / "profile" / "progress.db", {}, *xdotool, "m"), 0);
+    EXPECT_EQ(readFile(dir / "profile" / "settings.txt"), "mute=1\n");
+    EXPECT_FALSE(fs::exists(dir / "data" / "varkun" / "settings.txt"));
     fs::remove_all(dir);
 }
 

@@ -29,7 +29,7 @@ constexpr TouchPhase B = TouchPhase::Began, M = TouchPhase::Moved, S = TouchPhas
 
 // One backend event, as the window layer would feed it.
 struct Ev {
-    char op;  // 'b'egan, 'm'oved, 'e'nded, 'c'anceled
+    char op;  // 'b'egan, 'm'oved, 'e'nded, 'c'anceled; 'f': a scene load forgets what is held
     std::int32_t id;
     float x = 0, y = 0;
 };
@@ -44,6 +44,9 @@ void feed(InputTracker& t, const Ev& e) {
             break;
         case 'e':
             t.touchEnded(e.id, e.x, e.y);
+            break;
+        case 'f':
+            t.forgetHeld();
             break;
         default:
             t.touchCanceled(e.id);
@@ -112,6 +115,19 @@ TEST(InputTracker, TouchPhasesAcrossFrames) {
           {{{'e', 1, 2, 2}, {'b', 1, 8, 8}}, {{1, 2, 2, E}, {1, 8, 8, B}}},
           {{}, {{1, 8, 8, S}}}}},
         {"an end for a finger never seen is ignored", {{{{'e', 9, 1, 1}, {'c', 8}}, {}}}},
+        // A scene load (f) comes after a frame's snapshot, before the next frame's events.
+        {"a finger down across a load is never seen again, nor its end",
+         {{{{'b', 1, 5, 5}}, {{1, 5, 5, B}}},
+          {{{'f', 0}, {'m', 1, 6, 6}}, {}},
+          {{{'e', 1, 6, 6}}, {}},
+          {{}, {}}}},
+        {"a tap whose end is still to report when the load comes is not seen ending",
+         {{{{'b', 1, 5, 5}, {'e', 1, 5, 5}}, {{1, 5, 5, B}}}, {{{'f', 0}}, {}}, {{}, {}}}},
+        {"a new finger after the load counts, even with its old id",
+         {{{{'b', 1, 5, 5}}, {{1, 5, 5, B}}},
+          {{{'f', 0}, {'b', 2, 7, 7}}, {{2, 7, 7, B}}},
+          {{{'e', 1, 5, 5}, {'b', 1, 9, 9}}, {{2, 7, 7, S}, {1, 9, 9, B}}},
+          {{}, {{2, 7, 7, S}, {1, 9, 9, S}}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +166,40 @@ TEST(InputTracker, KeysDownOnceHeldUntilReleased) {
     EXPECT_TRUE(s.keyDown(Key::Right));
     EXPECT_FALSE(s.keyHeld(Key::Right));
     EXPECT_FALSE(t.next().keyDown(Key::Right));
+}
+
+// A key held across a scene load reads as up until it is let go; the next press counts.
+TEST(InputTracker, KeysHeldAcrossALoadCountOnceReleased) {
+    struct Step {
+        const char* what;
+        char op;  // 'd'own, 'u'p, 'f'orget, '-' nothing
+        bool down, held;  // the next snapshot's up key
+    };
+    const Step steps[] = {
+        {"pressed", 'd', true, true},
+        {"held when the scene loads", 'f', false, false},
+        {"auto-repeat while still held", 'd', false, false},
+        {"released", 'u', false, false},
+        {"pressed again", 'd', true, true},
+        {"held", '-', false, true},
+    };
+    InputTracker t;
+    t.keyEvent(Key::Down, true);
+    t.next();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.op == 'd') t.keyEvent(Key::Up, true);
+        if (s.op == 'u') t.keyEvent(Key::Up, false);
+        if (s.op == 'f') t.forgetHeld();
+        const InputSnapshot snap = t.next();
+        EXPECT_EQ(snap.keyDown(Key::Up), s.down);
+        EXPECT_EQ(snap.keyHeld(Key::Up), s.held);
+        if (s.op == 'f') EXPECT_FALSE(snap.keyHeld(Key::Down)) << "another key held across the load";
+    }
+    // A key tapped between two frames after the load is a new press.
+    t.keyEvent(Key::Right, true);
+    t.keyEvent(Key::Right, false);
+    EXPECT_TRUE(t.next().keyDown(Key::Right));
 }
 
 TEST(InputSnapshot, KeysByName) {

@@ -103,8 +103,9 @@ public:
     bool failWrites = false;
 
 protected:
-    bool writeBatch(const std::unordered_map<std::string, std::int32_t>& changes) override {
-        batches.emplace_back(changes.begin(), changes.end());
+    bool writeBatch(const std::vector<vk::StoreChange>& changes, std::optional<Rows>&) override {
+        auto& batch = batches.emplace_back();
+        for (const auto& c : changes) batch[c.key] = c.value;
         return !failWrites;
     }
 };

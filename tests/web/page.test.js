@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 const { chromium } = require('playwright-core');
-const { serve, launchPhone } = require('./server');
+const { serve, launchPhone, waitInPage } = require('./server');
 
 // Seed 1 on the run scene: the runner meets its first deadly hazard within seconds.
 const RUN = '?scene=juego&seed=1&trace=1';
@@ -22,14 +22,8 @@ let context;
 let page;
 const problems = [];  // the page's console errors and uncaught exceptions
 
-async function waitFor(what, fn, timeout = 20000, arg = undefined) {
-  const start = Date.now();
-  for (;;) {
-    const value = await page.evaluate(fn, arg).catch(() => undefined);
-    if (value) return value;
-    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(100);
-  }
+function waitFor(what, fn, timeout = 20000, arg = undefined) {
+  return waitInPage(page, what, fn, timeout, arg);
 }
 
 // The game is running once its frame count moves.

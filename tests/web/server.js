@@ -64,4 +64,15 @@ async function launchPhone(chromium, viewport = { width: 844, height: 390 }) {
   return { browser, context };
 }
 
-module.exports = { serve, launchPhone, pageFolder };
+// Polls `fn` in the page (with `arg`) until it returns something true, and resolves to that.
+async function waitInPage(page, what, fn, timeout = 20000, arg = undefined) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(fn, arg).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+module.exports = { serve, launchPhone, pageFolder, waitInPage };

@@ -1,0 +1,33 @@
+#include "game/run/title_progress.hpp"
+
+#include <string>
+
+#include "engine/store/store.hpp"
+#include "engine/ui/text.hpp"
+#include "game/menus/progress_keys.hpp"
+
+namespace varkun {
+
+void titleProgress::fields(vk::FieldVisitor& v) {
+    v("recordText", recordText);
+    v("coinsText", coinsText);
+}
+
+void titleProgress::start() {
+    if (vk::Text* t = text(recordText)) t->setText("Récord: " + std::to_string(store().get(progress::kRecord)));
+    if (vk::Text* t = text(coinsText)) t->setText(std::to_string(store().get(progress::kCoinSaved)));
+}
+
+}  // namespace varkun
+
+// Registration: no callable methods.
+#include "engine/core/registry.hpp"
+#include "game/run/register_run.hpp"
+
+namespace varkun {
+
+void registerTitleProgress(vk::BehaviourRegistry& registry) {
+    registry.add<titleProgress>("titleProgress");
+}
+
+}  // namespace varkun
