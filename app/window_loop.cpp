@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/session.hpp"
 #include "engine/data/assets.hpp"
@@ -51,9 +54,10 @@ bool WindowLoop::tick() {
             paused_ = true;
             platform_.setAudioPaused(true);
         }
-        // Keep the last picture in an unfocused window, at a gentle pace.
-        if (!platform_.minimized()) present();
-        platform_.sleep(1.0 / 30.0);
+        // Nothing changes while paused: the last picture is drawn again only when the window
+        // system lost it, and the loop sleeps until something happens.
+        if (!platform_.minimized() && platform_.takeExposed()) present();
+        platform_.waitForEvents(kPausedWaitSeconds);
         return true;
     }
     if (paused_) {
@@ -89,9 +93,15 @@ bool WindowLoop::tick() {
     if (session_.finished()) return end();
 
     present();
+    if (releaseAtlas_ && platform_.atlasUploaded()) {
+        session_.assets().atlas().releasePixels();
+        releaseAtlas_ = false;
+        returnFreedMemory();
+    }
     renderSoundSlice();
     audio_.update();  // a clip that waited for its slices starts now
     if (audio_.held() > 0) ++waitingTicks_;
+    if (ticks_ % kReleaseMusicEveryTicks == 0) releaseIdleMusic();
     const double end = platform_.now();
     ++ticks_;
     if (firstTick_ < 0.0) firstTick_ = start;
@@ -112,6 +122,21 @@ void WindowLoop::present() {
         platform_.openAudio();
         pacer_.reset();
     }
+}
+
+// Music played once is not kept for the rest of the session.
+void WindowLoop::releaseIdleMusic() {
+    const auto released = session_.assets().clips().releaseIdle(
+        [this](const vk::Pcm& clip) { return audio_.holds(clip) || platform_.playsClip(clip); });
+    for (const vk::Pcm* clip : released) platform_.forgetClip(*clip);
+    if (!released.empty()) returnFreedMemory();
+}
+
+// Large blocks freed inside the heap keep their pages until the heap is trimmed.
+void WindowLoop::returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // One slice of a long clip after the picture is up. A clip played before its slices are done is
@@ -161,8 +186,9 @@ void WindowLoop::reportTiming() const {
     }
 }
 
-int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio) {
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio, bool releaseAtlas) {
     WindowLoop loop(session, platform, audio);
+    if (releaseAtlas) loop.releaseAtlasOnceUploaded();
     while (loop.tick()) {
     }
     return loop.exitCode();

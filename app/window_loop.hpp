@@ -26,12 +26,18 @@ public:
     // session has then been finished and exitCode() is the process's exit code.
     bool tick();
     int exitCode() const { return exitCode_; }
+    // Frees the game's copy of the atlas once the window's texture holds it all (not when a
+    // screenshot is still to be drawn off screen from it).
+    void releaseAtlasOnceUploaded() { releaseAtlas_ = true; }
 
 private:
     bool end();
     void present();
     void reportTiming() const;
     void renderSoundSlice();
+    void releaseIdleMusic();
+    static void returnFreedMemory();
+    static constexpr std::int64_t kReleaseMusicEveryTicks = 60;
 
     Session& session_;
     vk::SdlPlatform& platform_;
@@ -39,6 +45,7 @@ private:
     vk::FramePacer pacer_;
     vk::DrawList list_;
     bool haveList_ = false;
+    bool releaseAtlas_ = false;
     bool paused_ = false;
     bool ended_ = false;
     int exitCode_ = 0;
@@ -51,6 +58,8 @@ private:
     std::int64_t ticks_ = 0;
     std::int64_t frames_ = 0;
     double firstTick_ = -1.0, lastTick_ = 0.0;
+    // Longest sleep of a paused loop between looks at the window.
+    static constexpr double kPausedWaitSeconds = 0.25;
     // Rendering work of the next slice between frames (see ClipLibrary), tuned to take ~3 ms.
     static constexpr double kSliceSeconds = 0.003;
     static constexpr std::size_t kMinSliceWork = 50000, kMaxSliceWork = 4000000;
@@ -62,6 +71,6 @@ private:
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.
-int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio);
+int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio, bool releaseAtlas = false);
 
 }  // namespace varkun

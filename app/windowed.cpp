@@ -1,6 +1,7 @@
 #include "app/windowed.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@ int playWindowed(const Options& options) {
     constexpr double kAheadUpToSeconds = 8.0;
     session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
     session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
+    const double loaded = vk::SdlPlatform::secondsSinceProcessStart();
     std::string error;
     vk::SdlPlatformOptions platformOptions;
     platformOptions.settingsFolder = session->settingsFolder();  // the mute setting sits beside the progress
@@ -40,9 +42,15 @@ int playWindowed(const Options& options) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return 2;
     }
+    const char* timing = std::getenv("VARKUN_TIMING");
+    if (timing != nullptr && std::string(timing) == "1")
+        std::fprintf(stderr, "varkun timing: game loaded at %.1f ms, window and renderer up at %.1f ms\n",
+                     loaded * 1000.0, platform->sinceProcessStart() * 1000.0);
     audio.setTarget(&platform->audio());
     attachScreenshots(*session);
-    int exitCode = runWindowed(*session, *platform, audio);
+    // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
+    const bool releaseAtlas = options.screenshots.empty();
+    int exitCode = runWindowed(*session, *platform, audio, releaseAtlas);
     audio.setTarget(nullptr);  // the device goes before the game does
     return exitCode;
 }

@@ -1,7 +1,7 @@
 # The browser build (Emscripten): the same engine, game and session as the desktop, over
 # SDL2, SDL2_mixer, Box2D and SQLite built for the browser by scripts/web into VARKUN_WEB_PREFIX.
-# It makes the page in ${CMAKE_BINARY_DIR}/page: varkun.js, varkun.wasm, varkun.data (the assets
-# and the rendered sounds) and the files of web/.
+# It makes the page in ${CMAKE_BINARY_DIR}/page: varkun.js, varkun.wasm, varkun.data (the assets),
+# sounds/ (every clip compressed) and the files of web/page.
 
 set(VARKUN_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the browser's libraries")
 if(NOT VARKUN_WEB_PREFIX OR NOT EXISTS "${VARKUN_WEB_PREFIX}/lib/libSDL2.a")
@@ -71,49 +71,40 @@ add_library(varkun_app STATIC ${APP_SOURCES})
 target_link_libraries(varkun_app PUBLIC varkun_game varkun_engine PRIVATE nlohmann_json::nlohmann_json)
 target_compile_definitions(varkun_app PRIVATE VARKUN_DEFAULT_ASSETS="/assets")
 
-# Every clip rendered at build time, by the game's own synth run under Node, so a phone reads
-# the samples instead of synthesising them before the first picture. They are most of the
-# download (some 23 MB of the 29); VARKUN_WEB_SOUNDS=phone leaves them out and the phone renders
-# them itself, a slice between frames after the first picture, as the desktop does.
-set(VARKUN_WEB_SOUNDS "prerendered" CACHE STRING "prerendered: the page carries the rendered sounds; phone: the phone renders them")
-set_property(CACHE VARKUN_WEB_SOUNDS PROPERTY STRINGS prerendered phone)
-if(NOT VARKUN_WEB_SOUNDS MATCHES "^(prerendered|phone)$")
-  message(FATAL_ERROR "VARKUN_WEB_SOUNDS is prerendered or phone, not \"${VARKUN_WEB_SOUNDS}\"")
-endif()
+# Every clip rendered at build time by the game's own synth run under Node, then compressed
+# (Opus, Debian's opusenc) into the page's sounds/ folder: the browser decodes them and plays
+# them through its own audio graph (app/web/web_audio.cpp), so the phone neither renders sound
+# nor holds its samples in the game's memory.
 add_executable(render_sounds app/web/render_sounds.cpp)
 target_link_libraries(render_sounds PRIVATE varkun_game varkun_engine)
 target_link_options(render_sounds PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 file(GLOB SOUND_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*)
-set(SOUND_CACHE ${CMAKE_BINARY_DIR}/sound-cache)
+set(SOUND_WAVS ${CMAKE_BINARY_DIR}/sound-wavs)
+set(PAGE_SOUNDS ${CMAKE_BINARY_DIR}/page/sounds)
 add_custom_command(
-  OUTPUT ${SOUND_CACHE}/rendered
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOUND_CACHE}
-  COMMAND node $<TARGET_FILE:render_sounds> ${CMAKE_SOURCE_DIR}/assets ${SOUND_CACHE}
-  COMMAND ${CMAKE_COMMAND} -E touch ${SOUND_CACHE}/rendered
-  DEPENDS render_sounds ${SOUND_DESCRIPTIONS}
-  COMMENT "Rendering the sounds for the page"
+  OUTPUT ${PAGE_SOUNDS}/.encoded
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOUND_WAVS} ${PAGE_SOUNDS}
+  COMMAND node $<TARGET_FILE:render_sounds> ${CMAKE_SOURCE_DIR}/assets ${SOUND_WAVS}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/encode-sounds.js ${SOUND_WAVS} ${PAGE_SOUNDS}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SOUND_WAVS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PAGE_SOUNDS}/.encoded
+  DEPENDS render_sounds ${SOUND_DESCRIPTIONS} ${CMAKE_SOURCE_DIR}/web/tools/encode-sounds.js
+  COMMENT "Rendering and compressing the sounds for the page"
   VERBATIM)
-add_custom_target(web_sound_cache DEPENDS ${SOUND_CACHE}/rendered)
+add_custom_target(web_sounds DEPENDS ${PAGE_SOUNDS}/.encoded)
 
 # The page's files, copied beside the build's own output.
 set(PAGE ${CMAKE_BINARY_DIR}/page)
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 
-add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/window_loop.cpp)
+add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/web/web_audio.cpp app/window_loop.cpp)
 target_link_libraries(varkun PRIVATE varkun_app varkun_game varkun_sdl varkun_engine SDL2::SDL2)
 set_target_properties(varkun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE} SUFFIX ".js")
-if(VARKUN_WEB_SOUNDS STREQUAL "prerendered")
-  add_dependencies(varkun web_sound_cache)
-  target_compile_definitions(varkun PRIVATE VARKUN_SOUND_CACHE="/sound-cache")
-  target_link_options(varkun PRIVATE "SHELL:--preload-file ${SOUND_CACHE}@/sound-cache"
-                      "SHELL:--exclude-file ${SOUND_CACHE}/rendered")
-  set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${SOUND_CACHE}/rendered)
-endif()
 target_link_options(
   varkun PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,ccall -lidbfs.js
   # SDL's audio calls these from its own JavaScript; Emscripten keeps only what is asked for.
   # (A file, since a '$' does not pass through CMake and make unharmed.)
@@ -121,16 +112,20 @@ target_link_options(
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 set_property(TARGET varkun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${ASSET_FILES})
-# The page's own files beside the game, its icons drawn from the runner's sheet, and its service
-# worker stamped with the build's files, again whenever any of them changes.
+# The page's own files beside the game, its icons drawn from the runner's sheet, its service
+# worker stamped with the build's files and their hashes, and a compressed copy of each file
+# that compresses, again whenever any of them changes.
 add_custom_command(
   OUTPUT ${PAGE}/.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${PAGE}
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js ${CMAKE_SOURCE_DIR}/assets ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/precompress.js ${PAGE} varkun.wasm varkun.data
   COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${PAGE}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/tools/precompress.js ${PAGE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PAGE}/.stamp
-  DEPENDS varkun ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js
-          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
+  DEPENDS varkun web_sounds ${PAGE_SOUNDS}/.encoded ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/tools/make-icons.js
+          ${CMAKE_SOURCE_DIR}/web/tools/stamp-worker.js ${CMAKE_SOURCE_DIR}/web/tools/precompress.js
+          ${CMAKE_SOURCE_DIR}/assets/sprites/varkun.sheet
   COMMENT "Putting the page together"
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${PAGE}/.stamp)

@@ -1,7 +1,9 @@
 // Scene and template JSON: the input is a scene file, optionally followed by a "%%" line and a
 // template file. Both go into a scratch assets folder beside small valid sheets, a font, animation
-// sets and sounds, so references can resolve; Assets::load must report errors or load. A scene
-// that loads is built into a Game that runs a second of frames with some input.
+// sets and sounds, so references can resolve. The sheets, sets and clips are loaded once; each
+// input reads the scenes and templates again over them (Assets::reloadObjects), which must report
+// errors or load. A scene that loads is built into a Game that runs a second of frames with some
+// input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,7 +70,10 @@ const fs::path& assetsFolder() {
                     fuzz::writeFile(dir / sub / fs::path(path).filename(), standIn(text));
                 }
         }
-        fs::create_directories(dir / "scenes");
+        // The game's scenes, empty: what a behaviour loads by name resolves, so inputs using the
+        // title menu or the intro still load and play.
+        for (const char* scene : {"intro", "juego", "personaje", "vorla", "estadisticas", "kreditos", "Secreto"})
+            fuzz::writeFile(dir / "scenes" / (std::string(scene) + ".json"), R"({"objects": []})");
         return dir;
     }();
     return root;
@@ -81,6 +86,29 @@ const vk::BehaviourRegistry& registry() {
         return out;
     }();
     return *r;
+}
+
+// Replaces a file of the folder (which exists) with `text`.
+void overwrite(const fs::path& path, const std::string& text) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// The media of the folder, loaded once over a scene that always loads: every input reuses them.
+vk::Assets& loadedAssets() {
+    static vk::Assets* assets = [] {
+        auto* out = new vk::Assets();
+        fuzz::writeFile(assetsFolder() / "scenes" / "fuzz.json", R"({"objects": [{"name": "x"}]})");
+        std::vector<vk::AssetError> errors;
+        if (!out->load(assetsFolder().string(), registry(), errors)) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
+            std::abort();
+        }
+        return out;
+    }();
+    return *assets;
 }
 
 // A second of play: the arrow keys and touches on both halves, at frames picked by the input.
@@ -102,16 +130,16 @@ void play(vk::Game& game, std::uint32_t pattern) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto parts = fuzz::splitParts(data, size, 2);
     const fs::path& root = assetsFolder();
-    fuzz::writeFile(root / "scenes" / "fuzz.json", parts[0]);
+    overwrite(root / "scenes" / "fuzz.json", parts[0]);
     std::error_code ec;
     if (parts.size() > 1)
-        fuzz::writeFile(root / "templates" / "fuzzed.json", parts[1]);
+        overwrite(root / "templates" / "fuzzed.json", parts[1]);
     else
         fs::remove(root / "templates" / "fuzzed.json", ec);
 
-    vk::Assets assets;
+    vk::Assets& assets = loadedAssets();
     std::vector<vk::AssetError> errors;
-    const bool ok = assets.load(root.string(), registry(), errors);
+    const bool ok = assets.reloadObjects(registry(), errors);
     if (ok != errors.empty()) {
         std::fprintf(stderr, "Assets::load said %s with %zu errors\n", ok ? "ok" : "failed", errors.size());
         std::abort();

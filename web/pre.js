@@ -63,6 +63,29 @@
     });
   });
 
+  // The data package's files are views of one buffer the packager keeps to the end; once the
+  // game has read them all (and removed them) the buffer is handed off, which frees it.
+  var bundles = [];
+  var createDataFile = null;
+  Object.defineProperty(Module, 'FS_createDataFile', {
+    configurable: true,
+    set: function (f) { createDataFile = f; },
+    get: function () {
+      return function (parent, name, data) {
+        if (data && data.buffer instanceof ArrayBuffer && bundles.indexOf(data.buffer) < 0) bundles.push(data.buffer);
+        return createDataFile.apply(this, arguments);
+      };
+    },
+  });
+  Module.varkunFreeBundle = function () {
+    bundles.forEach(function (buffer) {
+      try {
+        structuredClone(buffer, { transfer: [buffer] });
+      } catch (e) {}
+    });
+    bundles = [];
+  };
+
   Module.varkunEnded = function (code) {
     Module.varkunExitCode = code;
     if (Module.onVarkunEnded) Module.onVarkunEnded(code);

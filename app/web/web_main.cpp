@@ -13,9 +13,9 @@
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "app/web/save_sync.hpp"
+#include "app/web/web_audio.hpp"
 #include "app/window_loop.hpp"
 #include "engine/platform/sdl/sdl_platform.hpp"
-#include "engine/sound/clip_library.hpp"
 #include "engine/sound/pending_audio.hpp"
 #include "engine/store/store.hpp"
 
@@ -27,29 +27,27 @@ constexpr const char* kSaveFolder = "/save/";
 constexpr const char* kSavePath = "/save/progress.db";
 
 EM_JS(void, announceEnd, (int code), { Module.varkunEnded(code); });
+EM_JS(void, freeBundle, (), { Module.varkunFreeBundle(); });
 
 struct Page {
     Options options;
-    vk::PendingAudio audio;  // plays wait here for the device and for their clip's samples
+    WebAudio audio;  // the browser decodes and plays the compressed clips
+    vk::PendingAudio noSlices;  // the loop's sink for clips still rendering: none ever are
     std::unique_ptr<vk::SdlPlatform> platform;
     std::unique_ptr<Session> session;
     std::unique_ptr<WindowLoop> loop;
     SaveSync save{kSaveFolder};
-    bool started = false;
     bool bundleFreed = false;
 };
 
-// Everything of the preloaded bundle is in the game's memory once the assets have loaded and
-// every clip is read or rendered; the bundle's files hold one more copy of it all (most of it
-// sound), which a phone can use better.
+// The preloaded bundle's files are copied into the game's memory as the assets load; the
+// bundle's own copy is of no more use after that.
 void freeBundleOnceRead(Page& p) {
-    if (p.bundleFreed || p.session->assets().clips().queued() > 0) return;
+    if (p.bundleFreed) return;
     p.bundleFreed = true;
     std::error_code ec;
     for (const auto& root : p.session->assets().roots()) std::filesystem::remove_all(root, ec);
-#if defined(VARKUN_SOUND_CACHE)
-    std::filesystem::remove_all(VARKUN_SOUND_CACHE, ec);
-#endif
+    freeBundle();
 }
 
 Page& page() {
@@ -57,29 +55,29 @@ Page& page() {
     return p;
 }
 
-// Made in the first animation frame rather than in main: the renderer sets the main loop's
-// timing, which needs the loop to exist.
-bool start(Page& p) {
+// Made in the first animation frames rather than in main (the renderer sets the main loop's
+// timing, which needs the loop to exist), the window in one and the game in the next, so the
+// browser gets a turn between the two.
+bool openWindow(Page& p) {
     std::string error;
     vk::SdlPlatformOptions platformOptions;
     platformOptions.settingsFolder = kSaveFolder;  // the mute setting is kept with the progress
+    platformOptions.audio = false;  // the browser's audio graph plays, not SDL's
     p.platform = vk::SdlPlatform::create(platformOptions, error);
     if (!p.platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
+
+bool startGame(Page& p) {
     int code = 0;
     p.session = Session::create(p.options, &p.audio, code);
     if (!p.session) return false;
-#if defined(VARKUN_SOUND_CACHE)
-    // Rendered at build time and preloaded; without it the loop renders the clips in slices.
-    p.session->assets().clips().setCacheFolder(VARKUN_SOUND_CACHE);
-#endif
-    // Every clip is read ahead, long music too, since the bundle it comes from is freed once
-    // the queue is empty.
-    p.session->assets().clips().startSlicing();
-    p.audio.setTarget(&p.platform->audio());
-    p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform, p.audio);
+    p.audio.attach(p.session->assets().clips());
+    p.audio.setMuted(p.platform->muted());
+    p.loop = std::make_unique<WindowLoop>(*p.session, *p.platform, p.noSlices);
     return true;
 }
 
@@ -91,12 +89,19 @@ void end(Page& p, int code) {
 
 void tick() {
     Page& p = page();
-    if (!p.started) {
-        p.started = true;
-        if (!start(p)) end(p, 2);
+    if (!p.platform) {
+        if (!openWindow(p)) end(p, 2);
+        return;
+    }
+    if (!p.loop) {
+        if (!startGame(p)) end(p, 2);
         return;
     }
     const bool going = p.loop->tick();
+    p.audio.setMuted(p.platform->muted());
+    // The sound holds while the page is hidden and while the on-screen pause holds the run.
+    const PauseAndMute* controls = p.session->onScreenControls();
+    p.audio.setPaused(p.platform->paused() || (controls != nullptr && controls->holding()));
     p.save.afterTick();
     freeBundleOnceRead(p);
     if (!going) end(p, p.loop->exitCode());

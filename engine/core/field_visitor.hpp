@@ -72,6 +72,9 @@ public:
     virtual void operator()(const char* name, Vec3& value, FieldRange) { (*this)(name, value); }
     virtual void operator()(const char* name, Color& value, FieldRange) { (*this)(name, value); }
 
+    // A scene's name: a plain string to every visitor but the loader, which checks the scene exists.
+    virtual void operator()(const char* name, SceneRef& value) { (*this)(name, value.name); }
+
     // Enumerations travel as their 32-bit integer value.
     template <class E>
     requires std::is_enum_v<E>

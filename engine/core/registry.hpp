@@ -29,6 +29,8 @@ struct BehaviourType {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
     std::map<std::string, Method, std::less<>> methods;
+    // Scenes it loads by a name of its own code: the assets must hold each wherever it is used.
+    std::vector<std::string> scenes;
     MethodFn method(std::string_view n) const {
         const Method* m = findMethod(n);
         return m ? m->fn : nullptr;
@@ -96,6 +98,18 @@ public:
         type->make = [] { return std::make_unique<T>(); };
         type->methods = std::move(methods);
         types_[name] = Entry{std::move(type), where.file_name(), static_cast<int>(where.line())};
+    }
+    // `name` (registered before) loads these scenes by names written in its code, as a title menu
+    // loads its screens; the loader checks them like a field naming a scene.
+    void loadsScenes(const std::string& name, std::vector<std::string> scenes,
+                     std::source_location where = std::source_location::current()) {
+        auto it = types_.find(name);
+        if (it == types_.end()) {
+            problems_.push_back({where.file_name(), static_cast<int>(where.line()),
+                                 "scenes declared for \"" + name + "\", which is not registered"});
+            return;
+        }
+        for (auto& s : scenes) it->second.type->scenes.push_back(std::move(s));
     }
     const BehaviourType* find(std::string_view name) const {
         auto it = types_.find(name);

@@ -43,6 +43,10 @@ struct ClipRef {
 struct SpriteRef {
     std::string name;
 };
+// A scene loaded by name (assets/scenes/NAME.json); empty for none.
+struct SceneRef {
+    std::string name;
+};
 // The Text component of a named object.
 struct TextRef {
     ObjectId id = 0;

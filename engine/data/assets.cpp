@@ -1,6 +1,7 @@
 #include "engine/data/assets.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -65,19 +66,48 @@ std::string stem(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
-// Reads a JSON file; any fault becomes an AssetError with the line.
-bool readJson(const std::string& path, json& out, std::vector<AssetError>& errors) {
-    std::string text;
-    if (!readTextFile(path, text)) {
+// What a value can mean. The world is ±10,000 units either way (the view is 40 across); a body or
+// collider is 0.01 to 1,000 units, a collider sits at most 1,000 units off its body (and short of
+// where a small shape's corners merge in float precision: the physics engine aborts on a box of no
+// area).
+constexpr FieldRange kWorldCoordinate = between(-10000.0, 10000.0);
+constexpr FieldRange kBodySize = between(0.01, 1000.0);
+constexpr FieldRange kColliderOffset = between(-1000.0, 1000.0);
+constexpr FieldRange kFriction = between(0.0, 100.0);
+constexpr FieldRange kRestitution = between(0.0, 10.0);
+// Forty times the largest scene of the game: a bound on what one load may build.
+constexpr std::size_t kMaxSceneObjects = 1000;
+constexpr std::size_t kMaxColliders = 64, kMaxBehaviours = 64;
+// The largest asset (a background sheet) is under a megabyte.
+constexpr std::uintmax_t kMaxAssetFileBytes = 16u << 20;
+
+// Reads an asset file no larger than kMaxAssetFileBytes; anything else is an error of that file.
+bool readAssetFile(const std::string& path, std::string& out, std::vector<AssetError>& errors) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        errors.push_back({path, "", "expected a file, found a folder"});
+        return false;
+    }
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxAssetFileBytes) {
+        errors.push_back({path, "",
+                          "the file is " + std::to_string(size) + " bytes: an asset file may be at most " +
+                              std::to_string(kMaxAssetFileBytes) + " bytes (16 MB)"});
+        return false;
+    }
+    if (!readTextFile(path, out)) {
         errors.push_back({path, "", "cannot read the file"});
         return false;
     }
-    return parseJsonText(text, path, out, errors);
+    return true;
 }
 
-// Far past any world of ours, and short of where a small shape's corners merge in float precision
-// (the physics engine aborts on a box of no area).
-constexpr double kMaxColliderOffset = 10000.0;
+// Reads a JSON file; any fault becomes an AssetError with the line.
+bool readJson(const std::string& path, json& out, std::vector<AssetError>& errors) {
+    std::string text;
+    if (!readAssetFile(path, text, errors)) return false;
+    return parseJsonText(text, path, out, errors);
+}
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "persistent", "position",
                                            "rotation", "body", "colliders", "sprite",     "animator",
@@ -126,7 +156,7 @@ struct ObjectParser {
         if (!j.is_object()) return err(file, ptr, "expected a collider object");
         Collider c;
         for (const auto& [key, v] : j.items()) {
-            std::string p = ptr + "/" + key;
+            std::string p = ptr + "/" + jsonPointerToken(key);
             if (key == "shape") {
                 if (v == "box")
                     c.shape = ColliderShape::Box;
@@ -136,17 +166,17 @@ struct ObjectParser {
                     err(file, p, "expected \"box\" or \"circle\"");
             } else if (key == "size") {
                 float s[2];
-                if (readVec(v, s, 2, 2, positive, file, p, "expected [width, height] with both above 0"))
+                if (readVec(v, s, 2, 2, kBodySize, file, p, "expected [width, height], each 0.01 to 1000"))
                     c.size = {s[0], s[1]};
             } else if (key == "offset") {
                 float s[2];
-                if (readVec(v, s, 2, 2, between(-kMaxColliderOffset, kMaxColliderOffset), file, p,
-                            "expected [x, y]"))
+                if (readVec(v, s, 2, 2, kColliderOffset, file, p, "expected [x, y]"))
                     c.offset = {s[0], s[1]};
             } else if (key == "radius") {
-                readNumber(v, c.radius, positive, file, p);
+                readNumber(v, c.radius, kBodySize, file, p);
             } else if (key == "friction" || key == "restitution") {
-                readNumber(v, key == "friction" ? c.friction : c.restitution, atLeast(0.0), file, p);
+                readNumber(v, key == "friction" ? c.friction : c.restitution,
+                           key == "friction" ? kFriction : kRestitution, file, p);
             } else if (key == "trigger" || key == "enabled") {
                 if (!v.is_boolean()) {
                     err(file, p, "expected true or false");
@@ -155,7 +185,7 @@ struct ObjectParser {
                 (key == "trigger" ? c.trigger : c.enabled) = v.get<bool>();
             } else {
                 err(file, p,
-                    "unknown collider field \"" + key +
+                    "unknown collider field \"" + shownName(key) +
                         "\" (known: shape, size, radius, offset, trigger, enabled, friction, restitution)");
             }
         }
@@ -166,10 +196,10 @@ struct ObjectParser {
         if (!j.is_object()) return err(file, ptr, "expected a button object");
         Button b;
         for (const auto& [key, v] : j.items()) {
-            std::string p = ptr + "/" + key;
+            std::string p = ptr + "/" + jsonPointerToken(key);
             if (key == "size") {
                 float s[2];
-                if (readVec(v, s, 2, 2, positive, file, p, "expected [width, height] with both above 0"))
+                if (readVec(v, s, 2, 2, kBodySize, file, p, "expected [width, height], each 0.01 to 1000"))
                     b.size = {s[0], s[1]};
             } else if (key == "interactable") {
                 if (v.is_boolean())
@@ -199,12 +229,12 @@ struct ObjectParser {
                     spec.bindingArgGiven.push_back(e.contains("arg"));
                     for (const auto& [k, _] : e.items())
                         if (k != "object" && k != "method" && k != "arg")
-                            err(file, ep + "/" + k,
-                                "unknown binding field \"" + k + "\" (known: object, method, arg)");
+                            err(file, ep + "/" + jsonPointerToken(k),
+                                "unknown binding field \"" + shownName(k) + "\" (known: object, method, arg)");
                     b.onPress.push_back(bind);
                 }
             } else {
-                err(file, p, "unknown button field \"" + key + "\" (known: size, onPress, interactable)");
+                err(file, p, "unknown button field \"" + shownName(key) + "\" (known: size, onPress, interactable)");
             }
         }
         spec.button = b;
@@ -219,11 +249,11 @@ struct ObjectParser {
             return false;
         }
         for (const auto& [key, v] : j.items()) {
-            std::string p = ptr + "/" + key;
+            std::string p = ptr + "/" + jsonPointerToken(key);
             if (!kObjectKeys.count(key)) {
                 std::string known;
                 for (const auto& k : kObjectKeys) known += (known.empty() ? "" : ", ") + k;
-                err(file, p, "unknown object field \"" + key + "\" (known: " + known + ")");
+                err(file, p, "unknown object field \"" + shownName(key) + "\" (known: " + known + ")");
             } else if (key == "name" || key == "tag") {
                 if (!v.is_string())
                     err(file, p, "expected a string");
@@ -236,13 +266,18 @@ struct ObjectParser {
                     (key == "active" ? spec.active : spec.persistent) = v.get<bool>();
             } else if (key == "position") {
                 float s[3] = {0, 0, 0};
-                if (readVec(v, s, 2, 3, finite, file, p, "expected [x, y] or [x, y, z]"))
+                if (readVec(v, s, 2, 3, kWorldCoordinate, file, p, "expected [x, y] or [x, y, z]"))
                     spec.position = {s[0], s[1], s[2]};
             } else if (key == "rotation") {
                 readNumber(v, spec.rotation, finite, file, p, " (degrees)");
             } else if (key == "colliders") {
                 if (!v.is_array()) {
                     err(file, p, "expected an array of colliders");
+                    continue;
+                }
+                if (v.size() > kMaxColliders) {
+                    err(file, p, "expected at most " + std::to_string(kMaxColliders) + " colliders, got " +
+                                     std::to_string(v.size()));
                     continue;
                 }
                 for (std::size_t i = 0; i < v.size(); ++i)
@@ -254,6 +289,11 @@ struct ObjectParser {
                     err(file, p, "expected an array of behaviours");
                     continue;
                 }
+                if (v.size() > kMaxBehaviours) {
+                    err(file, p, "expected at most " + std::to_string(kMaxBehaviours) + " behaviours, got " +
+                                     std::to_string(v.size()));
+                    continue;
+                }
                 for (std::size_t i = 0; i < v.size(); ++i) {
                     const auto& b = v[i];
                     std::string bp = p + "/" + std::to_string(i);
@@ -263,15 +303,15 @@ struct ObjectParser {
                     }
                     for (const auto& [k, _] : b.items())
                         if (k != "type" && k != "fields")
-                            err(file, bp + "/" + k,
-                                "unknown behaviour entry \"" + k + "\" (known: type, fields)");
+                            err(file, bp + "/" + jsonPointerToken(k),
+                                "unknown behaviour entry \"" + shownName(k) + "\" (known: type, fields)");
                     auto typeName = b["type"].get<std::string>();
                     const BehaviourType* type = registry.find(typeName);
                     if (!type) {
                         std::string known;
                         for (const auto& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
                         err(file, bp + "/type",
-                            "unknown behaviour \"" + typeName +
+                            "unknown behaviour \"" + shownName(typeName) +
                                 "\" (known: " + (known.empty() ? "none" : known) + ")");
                         continue;
                     }
@@ -331,6 +371,11 @@ namespace {
 using AnimFiles = std::map<std::string, std::string>;
 // The objects a button of an object may name: by name, as the game would find them.
 using TargetLookup = std::function<std::vector<const ObjectSpec*>(const std::string& name)>;
+
+// A picture that exists, or one whose sheet was refused (that sheet's error says why it is missing).
+bool knownPicture(const Assets& assets, const std::string& name) {
+    return assets.atlas().has(name) || assets.atlas().refused(name);
+}
 
 std::string where(const ObjectSpec& spec) {
     return spec.file + (spec.pointer.empty() ? "" : ":" + spec.pointer);
@@ -398,7 +443,7 @@ void checkAnimEvents(const ObjectSpec& spec, const AnimSet& set, const std::stri
             errors.push_back(
                 {animFile,
                  "/states/" + jsonPointerToken(stateName) + "/events/" + std::to_string(i) + "/method",
-                 "no method \"" + method + "\" on the behaviours of \"" + spec.name + "\" (" + where(spec) +
+                 "no method \"" + shownName(method) + "\" on the behaviours of \"" + shownName(spec.name) + "\" (" + where(spec) +
                      "), which plays this set (" + methodList({&spec}) + ")"});
         }
     }
@@ -418,7 +463,7 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
             if (const Method* m = methodOf(*o, b.method)) found.push_back(m);
         if (found.empty()) {
             errors.push_back({spec.file, place + "/method",
-                              "no method \"" + b.method + "\" on the behaviours of \"" + b.object + "\" (" +
+                              "no method \"" + shownName(b.method) + "\" on the behaviours of \"" + shownName(b.object) + "\" (" +
                                   methodList(objects) + ")"});
             continue;
         }
@@ -426,13 +471,13 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
         for (const Method* m : found) {
             if (!m->takesArg && given) {
                 errors.push_back({spec.file, place + "/arg",
-                                  "\"" + b.method + "\" takes no argument: expected no \"arg\""});
+                                  "\"" + shownName(b.method) + "\" takes no argument: expected no \"arg\""});
                 break;
             }
             if (m->takesArg && !m->accepts(b.arg)) {
                 errors.push_back({spec.file, given ? place + "/arg" : place,
                                   "expected an \"arg\" of " + std::to_string(m->argMin) + " to " +
-                                      std::to_string(m->argMax) + " for \"" + b.method + "\", got " +
+                                      std::to_string(m->argMax) + " for \"" + shownName(b.method) + "\", got " +
                                       (given ? std::to_string(b.arg) : "none")});
                 break;
             }
@@ -461,9 +506,9 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     }
     Sprite sprite(dummy);
     check(spec.sprite, "sprite", sprite, "sprite");
-    if (spec.sprite && !sprite.picture().empty() && !assets.atlas().has(sprite.picture()))
+    if (spec.sprite && !sprite.picture().empty() && !knownPicture(assets, sprite.picture()))
         errors.push_back({spec.file, spec.pointer + "/sprite/picture",
-                          "no picture \"" + sprite.picture() + "\" in any sheet"});
+                          "no picture \"" + shownName(sprite.picture()) + "\" in any sheet"});
     Animator animator(dummy);
     check(spec.animator, "animator", animator, "animator");
     if (spec.animator) {
@@ -471,11 +516,11 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
         if (!set)
             errors.push_back(
                 {spec.file, spec.pointer + "/animator/set",
-                 "no animation set \"" + animator.set + "\" (assets/anims/" + animator.set + ".json)"});
+                 "no animation set \"" + shownName(animator.set) + "\" (assets/anims/" + shownName(animator.set) + ".json)"});
         else if (!animator.state.empty() && !set->find(animator.state))
             errors.push_back(
                 {spec.file, spec.pointer + "/animator/state",
-                 "no state \"" + animator.state + "\" in animation set \"" + animator.set + "\""});
+                 "no state \"" + shownName(animator.state) + "\" in animation set \"" + shownName(animator.set) + "\""});
         if (!spec.sprite)
             errors.push_back(
                 {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
@@ -488,7 +533,7 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     check(spec.sound, "sound", sound, "sound");
     Text text(dummy);
     check(spec.text, "text", text, "text");
-    if (spec.text && !assets.atlas().has(glyphName(U'?')))
+    if (spec.text && !knownPicture(assets, glyphName(U'?')))
         errors.push_back(
             {spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
     if (spec.text && spec.text->contains("align")) {
@@ -499,9 +544,9 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     }
     Image image;
     check(spec.image, "image", image, "image");
-    if (spec.image && !image.picture.empty() && !assets.atlas().has(image.picture))
+    if (spec.image && !image.picture.empty() && !knownPicture(assets, image.picture))
         errors.push_back({spec.file, spec.pointer + "/image/picture",
-                          "no picture \"" + image.picture + "\" in any sheet"});
+                          "no picture \"" + shownName(image.picture) + "\" in any sheet"});
     checkImageRect(spec, image, assets, errors);
     if (spec.button) {
         for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
@@ -509,12 +554,17 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
             if (!resolver.object(b.object, false))
                 errors.push_back({spec.file,
                                   spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
-                                  "no object named \"" + b.object + "\""});
+                                  "no object named \"" + shownName(b.object) + "\""});
         }
         checkButtonMethods(spec, targets, errors);
     }
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
+        for (const auto& scene : bs.type->scenes)
+            if (resolver.hasScene && !resolver.hasScene(scene))
+                errors.push_back({spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
+                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
+                                      ".json"});
         auto behaviour = bs.type->make();
         JsonFieldReader reader(bs.fields, spec.file,
                                spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
@@ -526,6 +576,35 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
 
 }  // namespace
 
+// The files of one subfolder across the layers, in name order; a later layer's file of the same
+// name wins. A layer's subfolder that is a file, or a folder where a file of the kind belongs,
+// would hide what the layer means to add: each is an error, said once.
+std::vector<std::string> Assets::layered(const char* sub, const std::string& extension,
+                                         std::vector<AssetError>& errors) {
+    auto misplace = [&](const fs::path& path, const char* what) {
+        if (misplaced_.insert(path.string()).second) errors.push_back({path.string(), "", what});
+    };
+    std::map<std::string, std::string> byName;
+    for (const auto& root : roots_) {
+        const fs::path folder = fs::path(root) / sub;
+        std::error_code ec;
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+            misplace(folder, "expected a folder, found a file");
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != extension) continue;
+            if (entry.is_regular_file(ec))
+                byName[entry.path().filename().string()] = entry.path().string();
+            else if (entry.is_directory(ec))
+                misplace(entry.path(), "expected a file, found a folder");
+        }
+    }
+    std::vector<std::string> out;
+    for (auto& [_, path] : byName) out.push_back(std::move(path));
+    return out;
+}
+
 bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
                   std::vector<AssetError>& errors) {
     return load(std::vector<std::string>{root}, registry, errors);
@@ -535,6 +614,8 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
                   std::vector<AssetError>& errors) {
     roots_ = roots;
     root_ = roots.empty() ? std::string() : roots.front();
+    parsedTemplates_.clear();
+    checkedTemplates_.clear();
     std::size_t before = errors.size();
     for (const auto& p : registry.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
@@ -547,25 +628,12 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
             missing = true;
         }
     if (missing) return false;
-    // The files of one subfolder across the layers, in name order; a later layer's file of the
-    // same name wins.
-    auto listLayered = [&](const char* sub, const std::string& extension) {
-        std::map<std::string, std::string> byName;
-        for (const auto& root : roots)
-            for (auto& path : listFiles((fs::path(root) / sub).string(), extension))
-                byName[fs::path(path).filename().string()] = std::move(path);
-        std::vector<std::string> out;
-        for (auto& [_, path] : byName) out.push_back(std::move(path));
-        return out;
-    };
-
+    misplaced_.clear();
+    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
     for (const char* sub : {"sprites", "fonts"}) {
         for (const auto& path : listLayered(sub, ".sheet")) {
             std::string text;
-            if (!readTextFile(path, text))
-                errors.push_back({path, "", "cannot read the file"});
-            else
-                atlas_.addSheet(text, path, errors);
+            if (readAssetFile(path, text, errors)) atlas_.addSheet(text, path, errors);
         }
     }
     atlas_.pack();
@@ -573,10 +641,7 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     AnimFiles animFiles;
     for (const auto& path : listLayered("anims", ".json")) {
         std::string text;
-        if (!readTextFile(path, text)) {
-            errors.push_back({path, "", "cannot read the file"});
-            continue;
-        }
+        if (!readAssetFile(path, text, errors)) continue;
         AnimSet set;
         if (parseAnimSet(text, stem(path), path, set, errors)) {
             checkAnimFrames(set, path, atlas_, errors);
@@ -588,26 +653,69 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     for (const char* ext : {".sfx", ".song"}) {
         for (const auto& path : listLayered("sounds", ext)) {
             std::string text;
-            if (!readTextFile(path, text))
-                errors.push_back({path, "", "cannot read the file"});
+            if (!readAssetFile(path, text, errors))
+                continue;
             else if (clips_.has(stem(path)))
-                errors.push_back({path, "", "a clip named \"" + stem(path) + "\" exists already"});
+                errors.push_back({path, "", "a clip named \"" + shownName(stem(path)) + "\" exists already"});
             else
                 clips_.add(stem(path), text, path, errors);
         }
     }
 
+    animFiles_ = std::move(animFiles);
+    return loadObjects(registry, errors, before);
+}
+
+bool Assets::reloadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+    scenes_.clear();
+    templates_.clear();
+    textTables_.clear();
+    misplaced_.clear();
+    return loadObjects(registry, errors, errors.size());
+}
+
+// Scenes, templates and text tables, checked against each other and the media already loaded.
+bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
+                         std::size_t before) {
+    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
+    const AnimFiles& animFiles = animFiles_;
+    const std::vector<std::string>& roots = roots_;
+    std::error_code ec;
     ObjectParser parser{registry, errors};
     for (const auto& path : listLayered("templates", ".json")) {
+        // A file of the same size and time as when it was parsed is not read again, if it had
+        // not changed for a while by then: file times are coarse, and a file rewritten within the
+        // same tick keeps its time.
+        std::error_code stat;
+        const auto size = fs::file_size(path, stat);
+        const auto time = stat ? fs::file_time_type() : fs::last_write_time(path, stat);
+        const bool settled = !stat && time + std::chrono::seconds(2) < fs::file_time_type::clock::now();
+        auto cached = parsedTemplates_.find(path);
+        if (!stat && cached != parsedTemplates_.end() && cached->second.settled && cached->second.size == size &&
+            cached->second.time == time) {
+            templates_[cached->second.spec->templateName] = cached->second.spec;
+            continue;
+        }
+        std::string text;
+        if (!readAssetFile(path, text, errors)) continue;
+        if (cached != parsedTemplates_.end() && cached->second.text == text) {
+            cached->second.size = size;
+            cached->second.time = time;
+            cached->second.settled = settled;
+            templates_[cached->second.spec->templateName] = cached->second.spec;
+            continue;
+        }
         json j;
-        if (!readJson(path, j, errors)) continue;
-        auto spec = std::make_unique<ObjectSpec>();
+        if (!parseJsonText(text, path, j, errors)) continue;
+        auto spec = std::make_shared<ObjectSpec>();
         if (!parser.parse(j, path, "", *spec)) continue;
         spec->templateName = stem(path);
         if (spec->name.empty()) spec->name = spec->templateName;
-        templates_[spec->templateName] = std::move(spec);
+        templates_[spec->templateName] = spec;
+        parsedTemplates_[path] = {std::move(text), stat ? 0 : size, time, settled, std::move(spec)};
     }
-    for (const auto& path : listLayered("scenes", ".json")) {
+    const std::vector<std::string> sceneFilesListed = listLayered("scenes", ".json");
+    for (const auto& path : sceneFilesListed) {
         json j;
         if (!readJson(path, j, errors)) continue;
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -616,7 +724,13 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         }
         for (const auto& [k, _] : j.items())
             if (k != "objects")
-                errors.push_back({path, "/" + k, "unknown scene field \"" + k + "\" (known: objects)"});
+                errors.push_back({path, "/" + jsonPointerToken(k), "unknown scene field \"" + shownName(k) + "\" (known: objects)"});
+        if (j["objects"].size() > kMaxSceneObjects) {
+            errors.push_back({path, "/objects",
+                              "expected at most " + std::to_string(kMaxSceneObjects) + " objects in a scene, got " +
+                                  std::to_string(j["objects"].size())});
+            continue;
+        }
         auto scene = std::make_unique<SceneSpec>();
         scene->name = stem(path);
         scene->file = path;
@@ -629,7 +743,7 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         if (ok) scenes_[scene->name] = std::move(scene);
     }
     // A folder with no scenes (or the wrong folder given) has nothing to play.
-    if (scenes_.empty() && listLayered("scenes", ".json").empty())
+    if (scenes_.empty() && sceneFilesListed.empty())
         errors.push_back(
             {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
 
@@ -649,7 +763,11 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     ReferenceResolver resolver;
     resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
     resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
-    resolver.hasPicture = [this](const std::string& n) { return atlas_.has(n); };
+    resolver.hasPicture = [this](const std::string& n) { return knownPicture(*this, n); };
+    // A scene whose file is there but broken is reported as such; only an absent one is missing here.
+    std::set<std::string> sceneFiles;
+    for (const auto& path : sceneFilesListed) sceneFiles.insert(stem(path));
+    resolver.hasScene = [&sceneFiles](const std::string& n) { return sceneFiles.count(n) > 0; };
     // Plain names rather than structured bindings: the lambdas below capture them, which some
     // compilers still in use (Emscripten's clang 14) refuse for bindings.
     for (const auto& sceneEntry : scenes_) {
@@ -675,14 +793,50 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         for (const auto& o : scene->objects)
             validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
     }
+    // A template checked by an earlier load, unchanged, whose every question about the rest of the
+    // assets gets the same answer now, has the same errors: a reload that changed only scenes skips
+    // checking it again.
+    const auto hasTemplate = resolver.hasTemplate;
+    const auto hasScene = resolver.hasScene;
     for (const auto& templateEntry : templates_) {
         const auto& spec = templateEntry.second;
-        resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
+        const auto objectOf = [&](const std::string& n, bool needText) -> ObjectId {
             if (n == spec->name) return (!needText || spec->text) ? 1 : 0;
             if (!everywhere.count(n)) return 0;
             return (!needText || withText.count(n)) ? 1 : 0;
         };
+        auto answer = [&](const CheckedTemplate::Answer& a) {
+            switch (a.kind) {
+                case CheckedTemplate::Object:
+                    return objectOf(a.name, a.needText) != 0;
+                case CheckedTemplate::Template:
+                    return hasTemplate(a.name);
+                default:
+                    return hasScene(a.name);
+            }
+        };
+        const auto memo = checkedTemplates_.find(spec->file);
+        if (memo != checkedTemplates_.end() && memo->second.spec == spec &&
+            std::all_of(memo->second.answers.begin(), memo->second.answers.end(),
+                        [&](const CheckedTemplate::Answer& a) { return answer(a) == a.yes; })) {
+            errors.insert(errors.end(), memo->second.errors.begin(), memo->second.errors.end());
+            continue;
+        }
+        CheckedTemplate checked{spec, {}, {}};
+        bool askedTargets = false;
+        auto ask = [&](CheckedTemplate::Kind kind, const std::string& n, bool needText) {
+            CheckedTemplate::Answer a{kind, n, needText, false};
+            a.yes = answer(a);
+            checked.answers.push_back(a);
+            return a.yes;
+        };
+        resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
+            return ask(CheckedTemplate::Object, n, needText) ? 1 : 0;
+        };
+        resolver.hasTemplate = [&](const std::string& n) { return ask(CheckedTemplate::Template, n, false); };
+        resolver.hasScene = [&](const std::string& n) { return ask(CheckedTemplate::Scene, n, false); };
         TargetLookup targets = [&](const std::string& n) {
+            askedTargets = true;  // what the scenes' objects carry: not remembered
             std::vector<const ObjectSpec*> out;
             if (n == spec->name) out.push_back(spec.get());
             for (const auto& [__, scene] : scenes_)
@@ -690,15 +844,29 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
                     if (o.name == n) out.push_back(&o);
             return out;
         };
+        const std::size_t from = errors.size();
         validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
+        if (askedTargets) {
+            checkedTemplates_.erase(spec->file);
+            continue;
+        }
+        checked.errors.assign(errors.begin() + static_cast<std::ptrdiff_t>(from), errors.end());
+        checkedTemplates_[spec->file] = std::move(checked);
     }
+    resolver.hasTemplate = hasTemplate;
+    resolver.hasScene = hasScene;
+    resolver.object = nullptr;
 
     // Text tables: the last layer holding the file wins, as for every other file.
     for (const auto& table : registry.textTables()) {
         std::string path;
-        for (const auto& root : roots)
-            if (fs::is_regular_file(fs::path(root) / table.path, ec))
-                path = (fs::path(root) / table.path).string();
+        for (const auto& root : roots) {
+            const fs::path at = fs::path(root) / table.path;
+            if (fs::is_regular_file(at, ec))
+                path = at.string();
+            else if (fs::is_directory(at, ec) && misplaced_.insert(at.string()).second)
+                errors.push_back({at.string(), "", "expected a file, found a folder"});
+        }
         if (path.empty()) {
             bool used = false;
             const auto uses = [&](const ObjectSpec& o) {
@@ -715,10 +883,7 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
             continue;
         }
         std::string text;
-        if (!readTextFile(path, text)) {
-            errors.push_back({path, "", "cannot read the file"});
-            continue;
-        }
+        if (!readAssetFile(path, text, errors)) continue;
         const std::size_t errorsBefore = errors.size();
         auto parsed = table.parse(text, path, errors);
         if (parsed && errors.size() == errorsBefore)

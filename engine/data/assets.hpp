@@ -1,7 +1,10 @@
 #pragma once
 // Everything under the assets folder, loaded and validated once at start.
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,11 @@ public:
     bool load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
               std::vector<AssetError>& errors);
 
+    // Reads the scenes, templates and text tables again from the same folders, over the sheets,
+    // animation sets and clips loaded before: for tools that change only those files between loads
+    // (the scene fuzzer). The same checks and errors as load().
+    bool reloadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+
     // The first layer (the game's own folder when there are several).
     const std::string& root() const { return root_; }
     const std::vector<std::string>& roots() const { return roots_; }
@@ -47,11 +55,41 @@ public:
     const ClipLibrary& clips() const { return clips_; }
 
 private:
+    std::vector<std::string> layered(const char* sub, const std::string& extension, std::vector<AssetError>& errors);
+    bool loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors, std::size_t before);
+
     std::string root_;
     std::vector<std::string> roots_;
     std::map<std::string, std::unique_ptr<SceneSpec>> scenes_;
-    std::map<std::string, std::unique_ptr<ObjectSpec>> templates_;
+    std::map<std::string, std::shared_ptr<const ObjectSpec>> templates_;
+    // Each template file's text as last parsed, with what it made: a reload parses only the
+    // files whose text changed.
+    struct ParsedTemplate {
+        std::string text;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        bool settled = false;  // unchanged for a while when it was read: its time can be trusted
+        std::shared_ptr<const ObjectSpec> spec;
+    };
+    std::map<std::string, ParsedTemplate> parsedTemplates_;
+    // Each template's check as last made: the questions it asked of the other assets, with their
+    // answers, and the errors it found.
+    struct CheckedTemplate {
+        enum Kind { Object, Template, Scene };
+        struct Answer {
+            Kind kind;
+            std::string name;
+            bool needText;
+            bool yes;
+        };
+        std::shared_ptr<const ObjectSpec> spec;
+        std::vector<Answer> answers;
+        std::vector<AssetError> errors;
+    };
+    std::map<std::string, CheckedTemplate> checkedTemplates_;
     std::map<std::string, AnimSet> animSets_;
+    std::map<std::string, std::string> animFiles_;  // set name -> its file, for messages
+    std::set<std::string> misplaced_;               // misplaced paths reported in this load
     std::map<std::string, std::unique_ptr<TextTable>> textTables_;
     Atlas atlas_;
     ClipLibrary clips_;

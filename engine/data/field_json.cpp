@@ -1,5 +1,6 @@
 #include "engine/data/field_json.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,11 +66,10 @@ JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string file,
       errors_(errors) {}
 
 const nlohmann::json* JsonFieldReader::take(const char* name) {
-    known_.emplace_back(name);
-    if (!source_.is_object()) return nullptr;
+    known_.push_back(name);
+    if (!source_.is_object() || source_.empty()) return nullptr;
     auto it = source_.find(name);
     if (it == source_.end()) return nullptr;
-    seen_.insert(name);
     return &*it;
 }
 
@@ -117,8 +117,8 @@ bool JsonFieldReader::readFloats(const char* name, float* out, std::size_t min, 
                                  FieldRange range) {
     const auto* j = take(name);
     if (!j) return false;
-    const std::string each = range.describe().empty() ? "" : " (each " + range.describe() + ")";
     if (!j->is_array() || j->size() < min || j->size() > max) {
+        const std::string each = range.describe().empty() ? "" : " (each " + range.describe() + ")";
         fail(name, (min == max ? "expected an array of " + std::to_string(min) + " numbers"
                                : "expected an array of " + std::to_string(min) + " to " +
                                      std::to_string(max) + " numbers") +
@@ -178,7 +178,7 @@ void JsonFieldReader::readObjectName(const char* name, ObjectId& id, bool needTe
     if (!j->is_string()) return fail(name, std::string("expected the name of an ") + what + ", or null");
     const auto n = j->get<std::string>();
     ObjectId found = resolver_.object ? resolver_.object(n, needText) : 0;
-    if (!found) return fail(name, std::string("no ") + what + " named \"" + n + "\"");
+    if (!found) return fail(name, std::string("no ") + what + " named \"" + shownName(n) + "\"");
     id = found;
 }
 
@@ -203,7 +203,7 @@ void JsonFieldReader::readAssetName(const char* name, std::string& value, const 
         // Searched on past each name put in, which may hold a '*' of its own.
         for (std::size_t at = 0; (at = w.find('*', at)) != std::string::npos; at += n.size())
             w.replace(at, 1, n);
-        return fail(name, std::string("no ") + kind + " \"" + n + "\" " + w);
+        return fail(name, std::string("no ") + kind + " \"" + shownName(n) + "\" " + w);
     }
     value = n;
 }
@@ -220,6 +220,10 @@ void JsonFieldReader::operator()(const char* name, SpriteRef& value) {
     readAssetName(name, value.name, "picture", resolver_.hasPicture, "in any sheet");
 }
 
+void JsonFieldReader::operator()(const char* name, SceneRef& value) {
+    readAssetName(name, value.name, "scene", resolver_.hasScene, "(assets/scenes/*.json)");
+}
+
 void JsonFieldReader::operator()(const char* name, TextRef& value) {
     readObjectName(name, value.id, true);
 }
@@ -230,11 +234,14 @@ void JsonFieldReader::finish(const std::string& what) {
         return;
     }
     for (const auto& [key, _] : source_.items()) {
-        if (seen_.count(key)) continue;
+        if (std::any_of(known_.begin(), known_.end(), [&key](const char* k) { return key == k; })) continue;
         std::string list;
-        for (const auto& k : known_) list += (list.empty() ? "" : ", ") + k;
+        for (const char* k : known_) {
+            if (!list.empty()) list += ", ";
+            list += k;
+        }
         errors_.push_back({file_, pointer_ + "/" + jsonPointerToken(key),
-                           "unknown field \"" + key + "\" of " + what +
+                           "unknown field \"" + shownName(key) + "\" of " + what +
                                (list.empty() ? " (it has no fields)" : " (known: " + list + ")")});
     }
 }

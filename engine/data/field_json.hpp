@@ -22,6 +22,7 @@ struct ReferenceResolver {
     std::function<bool(const std::string&)> hasTemplate;
     std::function<bool(const std::string&)> hasClip;
     std::function<bool(const std::string&)> hasPicture;
+    std::function<bool(const std::string&)> hasScene;
     // Returns the id of the named object (0 when absent); `needText` asks for an object with a Text.
     std::function<ObjectId(const std::string& name, bool needText)> object;
 };
@@ -45,6 +46,7 @@ public:
     void operator()(const char* name, ClipRef& value) override;
     void operator()(const char* name, SpriteRef& value) override;
     void operator()(const char* name, TextRef& value) override;
+    void operator()(const char* name, SceneRef& value) override;
     void operator()(const char* name, std::int32_t& value, FieldRange range) override;
     void operator()(const char* name, float& value, FieldRange range) override;
     void operator()(const char* name, Vec2& value, FieldRange range) override;
@@ -68,8 +70,9 @@ private:
     std::string file_, pointer_;
     const ReferenceResolver& resolver_;
     std::vector<AssetError>& errors_;
-    std::vector<std::string> known_;
-    std::set<std::string> seen_;
+    // The names fields() asked for (string literals of the field lists), for finish() and its
+    // message: kept as pointers, since loading asks for every field of every object.
+    std::vector<const char*> known_;
 };
 
 // Writes every listed field as JSON: enums and integers as numbers, references as the referenced
@@ -92,6 +95,7 @@ public:
     void operator()(const char* name, ClipRef& value) override { str(name, value.name); }
     void operator()(const char* name, SpriteRef& value) override { str(name, value.name); }
     void operator()(const char* name, TextRef& value) override { ref(name, value.id); }
+    void operator()(const char* name, SceneRef& value) override { str(name, value.name); }
     using FieldVisitor::operator();
 
     nlohmann::json out = nlohmann::json::object();

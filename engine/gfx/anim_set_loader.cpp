@@ -212,7 +212,7 @@ bool checkAnimFrames(const AnimSet& set, const std::string& file, const Atlas& a
     const std::size_t before = errors.size();
     for (const auto& [stateName, s] : set.states) {
         for (std::size_t i = 0; i < s.frames.size(); ++i) {
-            if (!atlas.has(s.frames[i]))
+            if (!atlas.has(s.frames[i]) && !atlas.refused(s.frames[i]))
                 errors.push_back({file, "/states/" + token(stateName) + "/frames/" + std::to_string(i),
                                   "no picture \"" + s.frames[i] + "\" in any sheet"});
         }

@@ -24,7 +24,7 @@ void Atlas::channels(std::uint32_t pixel, std::uint8_t out[4]) {
 }
 
 std::uint32_t Atlas::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
 }
@@ -212,13 +212,9 @@ bool isDirective(std::string_view word) {
     return word == "ppu" || word == "pivot" || word == "repeat" || word == "color" || word == "frame";
 }
 
+// Long names are cut (a frame line of a megabyte is not echoed whole).
 std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
+    return '"' + shownName(std::string(s)) + '"';
 }
 
 struct SheetFrame {
@@ -245,6 +241,9 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     bool repeat = false;
     std::array<std::optional<std::uint32_t>, 128> palette{};
     palette['.'] = 0u;
+    // A character whose colour line was refused, or already reported unknown: its other uses are
+    // that one error's consequence and say nothing more.
+    std::array<bool, 128> spoken{};
     std::vector<SheetFrame> frames;
     SheetFrame* open = nullptr;  // the frame whose rows are being read
 
@@ -327,10 +326,12 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             for (char c : line) {
                 const auto uc = static_cast<unsigned char>(c);
                 if (uc >= palette.size() || !palette[uc]) {
+                    f.broken = true;
+                    if (uc < spoken.size() && spoken[uc]) break;
+                    if (uc < spoken.size()) spoken[uc] = true;
                     fail(lineNo, std::string("unknown palette character '") + c + "' in frame " +
                                      quoted(f.name) + " (define it with \"color " + c +
                                      " #RRGGBB\" before the frame)");
-                    f.broken = true;
                     break;
                 }
                 if (out != nullptr) *out++ = *palette[uc];
@@ -392,6 +393,7 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
             }
             auto c = hexColor(tok[2]);
             if (!c) {
+                spoken[static_cast<unsigned char>(tok[1][0])] = true;
                 fail(lineNo, "expected a colour #RRGGBB or #RRGGBBAA, got " + quoted(tok[2]));
                 continue;
             }
@@ -422,7 +424,11 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     }
     closeFrame();
 
-    if (errors.size() != errorsBefore) return false;
+    const auto refuse = [&] {
+        for (const SheetFrame& f : frames) refused_.insert(f.name);
+        return false;
+    };
+    if (errors.size() != errorsBefore) return refuse();
 
     // The sheet must still pack, with everything added before it, into the largest texture.
     std::vector<Box> boxes;
@@ -442,7 +448,7 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
                              std::to_string(kMaxSize) + " x " + std::to_string(kMaxSize) +
                              " pixels, and frame " + quoted(left->name) +
                              " is among those that do not fit (use fewer or smaller frames)");
-        return false;
+        return refuse();
     }
     for (SheetFrame& f : frames) {
         const int h = f.rows;
@@ -456,7 +462,15 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
 // ---------------------------------------------------------------------------------------------
 // Packing
 
+void Atlas::releasePixels() {
+    // Swapped out, not assigned: `= {}` would keep the capacity, and so the memory.
+    std::vector<std::uint32_t>().swap(pixels_);
+    pixelsReleased_ = true;
+}
+
 bool Atlas::pack() {
+    // Frames packed before live only in pixels_: without them they cannot move.
+    if (pixelsReleased_) return false;
     std::vector<Box> boxes;
     boxes.reserve(pending_.size());
     for (const Pending& p : pending_) boxes.push_back(Box{&p.name, p.w, p.h});
@@ -491,8 +505,8 @@ bool Atlas::pack() {
             std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.w, p.w,
                         pixels_.begin() + static_cast<std::ptrdiff_t>(f.y + row) * width_ + f.x);
         }
-        // Held once, in the texture, not twice.
-        p.rgba = {};
+        // Held once, in the texture, not twice (swapped out: `= {}` would keep the memory).
+        std::vector<std::uint32_t>().swap(p.rgba);
         p.packed = true;
     }
     ++version_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/types.hpp"
@@ -40,10 +41,17 @@ public:
 
     const AtlasFrame* find(const std::string& name) const;
     bool has(const std::string& name) const { return find(name) != nullptr; }
+    // A frame named by a sheet that addSheet refused: its absence is that sheet's fault, already
+    // reported, so a loader says nothing more about the pictures it would have held.
+    bool refused(const std::string& name) const { return refused_.count(name) > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
     // RGBA8 pixels, 0xAABBGGRR in memory order R,G,B,A; width() * height() of them.
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    // Frees the pixels once a backend holds them all in a texture of its own (10 MB a copy):
+    // pixels() is then empty, while the frames, the size and the version stay.
+    void releasePixels();
+    bool pixelsReleased() const { return pixelsReleased_; }
     // Bumped by pack(), so a backend knows when to upload again.
     int version() const { return version_; }
     // The pixel at (x, y) of the packed texture, 0 outside it.
@@ -65,9 +73,11 @@ private:
     std::unordered_map<std::string, std::size_t> pendingIndex_;  // name -> its place in pending_
     std::unordered_map<std::string, AtlasFrame> frames_;         // known before pack(), placed by it
     std::unordered_map<std::string, std::string> origin_;        // where each sheet frame was defined
+    std::unordered_set<std::string> refused_;                    // frames of refused sheets
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
     int version_ = 0;
+    bool pixelsReleased_ = false;
 };
 
 }  // namespace vk

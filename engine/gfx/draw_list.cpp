@@ -181,6 +181,19 @@ void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, D
                 q.pivotY = p.y;
                 open(s->order);
                 scratch.push_back(q);
+                // A tinted sprite keeps the light edge its sheet gives it as "<frame>_rim": drawn
+                // over it untinted, so a silhouette in black still stands out from the dark.
+                const Color tint = s->tint();
+                if (tint.r != 1.0f || tint.g != 1.0f || tint.b != 1.0f) {
+                    const AtlasFrame* rim = atlas.find(s->picture() + "_rim");
+                    if (rim != nullptr && rim->w == f->w && rim->h == f->h) {
+                        DrawQuad r = q;
+                        r.srcX = rim->x;
+                        r.srcY = rim->y;
+                        r.tint = Color{1.0f, 1.0f, 1.0f, tint.a};
+                        scratch.push_back(r);
+                    }
+                }
                 close();
             }
         }

@@ -35,8 +35,9 @@ void Sprite::fields(FieldVisitor& v) {
     v("flipX", flipX);
     v("tint", tint_);
     v("order", order);
-    v("offset", offset);
-    v("scale", scale);
+    // Within the world (±10,000 units) and at most a thousand times the picture.
+    v("offset", offset, between(-10000.0, 10000.0));
+    v("scale", scale, between(-1000.0, 1000.0));
 }
 
 }  // namespace vk

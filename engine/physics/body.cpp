@@ -33,9 +33,11 @@ void Body::fields(FieldVisitor& v) {
     std::string word = bodyTypeName(type);
     v("type", word);
     parseBodyType(word, type);  // an unknown word keeps the type; the loader reports it
-    v("mass", mass, atLeast(0.0));
-    v("gravityScale", gravityScale);
-    v("linearDrag", linearDrag, atLeast(0.0));
+    // Bounds of what a value can mean: a body of up to a thousand times the runner's mass, gravity
+    // at most a hundred times the world's either way.
+    v("mass", mass, between(0.0, 1000.0));
+    v("gravityScale", gravityScale, between(-100.0, 100.0));
+    v("linearDrag", linearDrag, between(0.0, 1000.0));
     v("fixedRotation", fixedRotation);
 }
 

@@ -103,6 +103,7 @@ struct ClipLibrary::Entry {
     double cost = 0.0;  // seconds of sound the synth makes for it
     bool rendered = false;
     bool cacheTried = false;
+    bool onDemand = false;  // long music, made when first played and let go once idle
     std::unique_ptr<ClipRender> slices;  // a render under way, between frames
     Pcm pcm;
 };
@@ -180,6 +181,7 @@ const Pcm* ClipLibrary::forPlay(const std::string& name) {
     auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     Entry& e = *it->second;
+    if (samplesElsewhere_) return &e.pcm;
     if (e.rendered || !slicing_ || e.cost <= kRenderAtOnceSeconds) return pcm(name);
     if (tryCache(e, cachePath(e))) return &e.pcm;
     // Next in line: the slices between the coming frames make it, and nothing waits for it now.
@@ -198,7 +200,8 @@ void ClipLibrary::startSlicing(double renderNow, double aheadUpTo) {
     queue_.clear();
     slicing_ = true;
     for (const auto& [name, entry] : clips_) {
-        if (entry->rendered || entry->description.seconds() > aheadUpTo) continue;
+        entry->onDemand = entry->description.seconds() > aheadUpTo;
+        if (entry->rendered || entry->onDemand) continue;
         if (entry->cost <= renderNow)
             pcm(name);
         else
@@ -229,6 +232,19 @@ bool ClipLibrary::renderSlice(std::size_t work) {
     }
     while (!queue_.empty() && queue_.front()->rendered) queue_.erase(queue_.begin());
     return !queue_.empty();
+}
+
+std::vector<const Pcm*> ClipLibrary::releaseIdle(const std::function<bool(const Pcm&)>& inUse) {
+    std::vector<const Pcm*> released;
+    for (auto& [name, entry] : clips_) {
+        Entry& e = *entry;
+        if (!e.onDemand || !e.rendered || e.pcm.samples.empty() || inUse(e.pcm)) continue;
+        std::vector<std::int16_t>().swap(e.pcm.samples);  // `= {}` would keep the memory
+        e.rendered = false;
+        e.cacheTried = false;
+        released.push_back(&e.pcm);
+    }
+    return released;
 }
 
 std::vector<std::string> ClipLibrary::names() const {

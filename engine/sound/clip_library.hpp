@@ -1,5 +1,6 @@
 #pragma once
 // Every clip of assets/sounds, described as text and rendered by our synth.
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // Rendering this many seconds of sound takes well under a millisecond.
     static constexpr double kRenderAtOnceSeconds = 2.0;
     bool ready(const std::string& name) const;
+    // For a player with its own copy of every clip (the page's compressed sounds): forPlay only
+    // says which clip is played, its PCM left empty and never rendered.
+    void leaveSamplesToPlayer() { samplesElsewhere_ = true; }
     // Where rendered PCM may be cached between starts (empty: no cache).
     void setCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
     // Renders every clip now.
@@ -57,6 +61,12 @@ public:
     bool renderSlice(std::size_t work = kSliceWork);
     std::size_t queued() const { return queue_.size(); }
 
+    // Long music left until first played (see startSlicing) is let go again once nothing plays
+    // it: its samples are freed, and a later play reads it from the cache (or renders it) anew.
+    // `inUse` says whether any sink still plays or holds a clip; the clips freed are returned, so
+    // sinks can drop what they made of them.
+    std::vector<const Pcm*> releaseIdle(const std::function<bool(const Pcm&)>& inUse);
+
     std::vector<std::string> names() const;
 
 private:
@@ -69,6 +79,7 @@ private:
     std::map<std::string, std::unique_ptr<Entry>> clips_;
     std::vector<Entry*> queue_;
     bool slicing_ = false;
+    bool samplesElsewhere_ = false;
     std::string cacheFolder_;
 };
 

@@ -29,6 +29,10 @@ void PendingAudio::update() {
     held_ = std::move(waiting);
 }
 
+bool PendingAudio::holds(const Pcm& clip) const {
+    return std::any_of(held_.begin(), held_.end(), [&clip](const Held& h) { return h.clip == &clip; });
+}
+
 void PendingAudio::play(ObjectId source, const Pcm& clip, float volume, bool loop) {
     // A new play on a source replaces whatever it was still waiting to play.
     held_.erase(std::remove_if(held_.begin(), held_.end(),

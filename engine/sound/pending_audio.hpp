@@ -14,6 +14,8 @@ public:
     // Sends on what has become ready since; called once a display refresh.
     void update();
     std::size_t held() const { return held_.size(); }
+    // Whether a held play waits for this clip.
+    bool holds(const Pcm& clip) const;
 
     void play(ObjectId source, const Pcm& clip, float volume, bool loop) override;
     void oneShot(ObjectId source, const Pcm& clip, float volume) override;

@@ -338,7 +338,9 @@ struct Oscillator {
         double v = 0.0;
         switch (wave) {
             case Wave::Square:
-                v = phase < duty ? 1.0 : -1.0;
+                // A pulse centred on zero: a narrow duty would otherwise carry its mean (2 duty - 1)
+                // as a DC offset that eats the mix's headroom. What is heard stays the same.
+                v = (phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0);
                 break;
             case Wave::Saw:
                 v = 2.0 * phase - 1.0;
@@ -1167,7 +1169,7 @@ struct ClipRender::State {
         }
         const std::size_t from = converted, stop = sliceEnd(converted, mix.size(), left);
         for (std::size_t i = from; i < stop; ++i) {
-            double y = softClip(mix[i]);
+            double y = softClip(mix[i]) * kClipLevel;
             if (i < fade) y *= static_cast<double>(i) / static_cast<double>(fade);
             if (i + fade >= mix.size() && fade > 0)
                 y *= static_cast<double>(mix.size() - 1 - i) / static_cast<double>(fade);

@@ -133,7 +133,11 @@ Pcm render(const ClipDescription& clip);
 // Frequency of a note name such as "A4", "C#5" or "Eb3"; false when it is not one.
 bool noteFrequency(const std::string& name, double& hz);
 
+// Every clip is rendered this far under its described level (9 dB), so that several sounding at
+// once still sum under full scale; the desktop's master limiter gives the level back.
+inline constexpr double kClipLevel = 0.35;
+
 // Bumped whenever rendering changes, so cached PCM of an older synth is not reused.
-inline constexpr std::uint32_t kSynthVersion = 1;
+inline constexpr std::uint32_t kSynthVersion = 3;
 
 }  // namespace vk

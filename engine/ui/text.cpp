@@ -30,14 +30,14 @@ void Text::setText(const std::string& text) {
 
 void Text::fields(FieldVisitor& v) {
     v("text", text_);  // the starting text is not a change
-    v("size", size, positive);
+    v("size", size, FieldRange{0.0, 1000.0, true});  // above 0, at most far past a screenful
     v("color", color);
     std::string align = alignName(this->align);
     v("align", align);
     parseTextAlign(align, this->align);
-    v("wrap", wrapWidth, atLeast(0.0));  // 0: no wrapping
+    v("wrap", wrapWidth, between(0.0, 10000.0));  // 0: no wrapping
     v("order", order);
-    v("offset", offset);
+    v("offset", offset, between(-10000.0, 10000.0));
 }
 
 bool parseTextAlign(const std::string& name, TextAlign& out) {

@@ -37,9 +37,15 @@ constexpr std::size_t kMaxPlaced = 100000;   // placements of one entry
 // short, but one can copy a large schedule, formation or wave many times over. Ours make about 3700.
 constexpr std::size_t kMaxMade = 200000;
 
+// Text echoed in a message: whole when short, else its start and its length.
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    constexpr std::size_t kShown = 64, kKept = 48;
+    if (s.size() <= kShown) return "\"" + std::string(s) + "\"";
+    return "\"" + std::string(s.substr(0, kKept)) + "...\" (" + std::to_string(s.size()) + " bytes)";
 }
+
+// Coordinates and loop values stay within the world: ±10,000 units (the view is 40 across).
+constexpr double kMaxCoordinate = 10000.0;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -102,9 +108,13 @@ double number(std::string_view s) {
     double value = 0;
     const char* first = s.data();
     const char* last = first + s.size();
-    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (s.empty() || ec != std::errc() || end != last || !std::isfinite(value))
+    auto [end, ec] = std::from_chars(first, last, value);
+    const bool outOfRange = ec == std::errc::result_out_of_range;
+    if (s.empty() || end != last || (ec != std::errc() && !outOfRange) || (!outOfRange && !std::isfinite(value)))
         throw LineFault{"expected a number, got " + quoted(s)};
+    if (outOfRange || std::fabs(value) > kMaxCoordinate)
+        throw LineFault{"expected a number from -10000 to 10000 (a place in the world), got " + quoted(s) +
+                        ": out of range"};
     return value;
 }
 

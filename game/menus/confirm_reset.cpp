@@ -31,11 +31,11 @@ void confirmReset::Confirm() {
     if (vk::Object* o = get(confirm)) o->setActive(false);
     if (vk::Object* o = get(resetter)) o->setActive(true);
     if (vk::SoundSource* s = sound()) s->playOneShot(eraseSound);
-    if (!reopen.empty()) invoke("Reopen", reopenDelay);
+    if (!reopen.name.empty()) invoke("Reopen", reopenDelay);
 }
 
 void confirmReset::Reopen() {
-    loadScene(reopen);
+    loadScene(reopen.name);
 }
 
 }  // namespace varkun

@@ -14,7 +14,7 @@ public:
     vk::ObjectRef resetter;  // inactive, carries resetAll
     vk::ClipRef askSound;
     vk::ClipRef eraseSound;
-    std::string reopen;  // the scene shown again once cleared
+    vk::SceneRef reopen;  // the scene shown again once cleared
     float reopenDelay = 0.6f;
 
     void fields(vk::FieldVisitor& v) override;

@@ -144,6 +144,7 @@ namespace varkun {
 
 void registerIntroScript(vk::BehaviourRegistry& registry) {
     registry.add<introScript>("introScript", {{"NextImage", vk::method<&introScript::NextImage>()}});
+    registry.loadsScenes("introScript", {"juego"});
 }
 
 }  // namespace varkun

@@ -85,6 +85,7 @@ void registerValuesController(vk::BehaviourRegistry& registry) {
                                             {"SelectJurrik", vk::method<&V::SelectJurrik>()},
                                             {"GoBack", vk::method<&V::GoBack>()},
                                         });
+    registry.loadsScenes("ValuesController", {"juego"});
 }
 
 }  // namespace varkun

@@ -128,6 +128,7 @@ void registerGameController(vk::BehaviourRegistry& registry) {
                                        {"selectEstadisticas", vk::method<&G::selectEstadisticas>()},
                                        {"selectKreditos", vk::method<&G::selectKreditos>()},
                                        {"selectSecreto", vk::method<&G::selectSecreto>()}});
+    registry.loadsScenes("GameController", {"personaje", "vorla", "estadisticas", "kreditos", "Secreto"});
 }
 
 }  // namespace varkun

@@ -128,7 +128,10 @@ void VarkunController::update() {
 
     scanTouches();
     if (input().keyDown(vk::Key::Up) || input().keyDown(vk::Key::Down)) localStart = true;
-    if (!localStart) return;
+    // The world also starts on "up" held, which a press carried into the scene gives without a
+    // press here: a character it has already killed or grabbed still plays its death (whose state
+    // commits the run) and its grab to the end.
+    if (!localStart && !isDie && !grabbed) return;
 
     vk::Body* b = body();
 

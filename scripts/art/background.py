@@ -7,8 +7,8 @@
   infernoColum1  near stone columns: bigger, outlined, still darker than the figures
   infernoGround  scorched rock with glowing cracks; its floor line is where the runner's feet go
 
-Every layer is 640 pixels wide (40 units at 16 px/unit, one screen) and seen through a texture
-rectangle that the run moves. Run:  python3 scripts/art/background.py
+The far layers are 640 pixels wide (40 units at 16 px/unit, one screen), the near rock 1154, and
+each is seen through a texture rectangle that the run moves. Run:  python3 scripts/art/background.py
 """
 import math
 import os
@@ -18,7 +18,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pixels import SheetWriter  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-W = 640  # every layer: one screen wide
+W = 640  # every far layer: one screen wide
+# The near rock scrolls 0.1 / 37 of its width a frame; at 1154 px (72.15 units drawn) that is the
+# world's own 0.195 units, so what lies on the floor stays put on it.
+ROCK_W = 1154
 
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
@@ -34,9 +37,9 @@ def hashf(x, y, seed=0):
     return ((n ^ (n >> 16)) & 0xFFFF) / 65536.0
 
 
-def loop_noise(x, cells, seed):
-    """Smooth noise in [0, 1) along x that repeats every W pixels (cells lattice points per W)."""
-    u = (x % W) / W * cells
+def loop_noise(x, cells, seed, w=W):
+    """Smooth noise in [0, 1) along x that repeats every w pixels (cells lattice points per w)."""
+    u = (x % w) / w * cells
     i = int(math.floor(u))
     f = u - i
     a, b = hashf(i % cells, 0, seed), hashf((i + 1) % cells, 0, seed)
@@ -190,11 +193,11 @@ def column(g, cx, width, top, bottom, shades, outline, broken=False, seed=0, flu
 
 def add_outline(g, col, x0, x1):
     """A one-pixel outline around every filled pixel of columns x0..x1 (wrapping)."""
-    h = len(g)
-    filled = {(x % W, y) for y in range(h) for x in range(x0 - 1, x1 + 2) if g[y][x % W] not in (None, col)}
+    h, w = len(g), len(g[0])
+    filled = {(x % w, y) for y in range(h) for x in range(x0 - 1, x1 + 2) if g[y][x % w] not in (None, col)}
     for (x, y) in filled:
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            q = ((x + dx) % W, y + dy)
+            q = ((x + dx) % w, y + dy)
             if 0 <= q[1] < h and q not in filled and g[q[1]][q[0]] is None:
                 g[q[1]][q[0]] = col
 
@@ -256,21 +259,23 @@ def near_columns():
 # Scorched rock and the floor
 
 
-ROCK = ["#5a3a34", "#442a26", "#33201d", "#251517"]  # lit edge, face, shade, deep
+# Cool, dark rock: the tan and sun-burnt fighters who walk in front of it must stand out.
+ROCK = ["#48303e", "#34222e", "#261a24", "#1b121a"]  # lit edge, face, shade, deep
 ROCK_OUTLINE = "#0e0709"
-FLOOR = ["#6a4032", "#4a2c24", "#301c1a", "#221214"]  # crust, top, body, deep
+FLOOR = ["#5a3a3e", "#3e262c", "#2a1a1f", "#1d1216"]  # crust, top, body, deep
 LAVA = ["#ffb048", "#e06424", "#a8341a", "#6a1e14"]  # core to dull
 FLOOR_ROWS = 20  # the floor's top is 20 pixels above the layer's bottom edge: 1.25 units
 
 
 def rock():
     h = 80
+    W = ROCK_W  # noqa: N806 (the layer's own width)
     g = grid(W, h)
     floor = h - FLOOR_ROWS
     # Rock mounds and spires behind the floor: heights loop with the layer.
     def height(x):
-        return (4 + 12 * loop_noise(x, 11, 21) ** 1.6 + 16 * max(0.0, loop_noise(x, 29, 22) - 0.55) * 2.2
-                + 3 * loop_noise(x, 97, 23))
+        return (4 + 12 * loop_noise(x, 20, 21, W) ** 1.6 + 16 * max(0.0, loop_noise(x, 52, 22, W) - 0.55) * 2.2
+                + 3 * loop_noise(x, 175, 23, W))
 
     for x in range(W):
         top = floor - int(height(x))
@@ -290,7 +295,7 @@ def rock():
             g[y][x] = col
     add_outline(g, ROCK_OUTLINE, 0, W - 1)
     # Ember glints in the rock.
-    for k in range(26):
+    for k in range(47):
         x = int(hashf(k, 1, 31) * W)
         top = floor - int(height(x))
         if floor - top < 8:
@@ -310,8 +315,8 @@ def rock():
                 col = band(FLOOR[2:], min(1.0, (d - 3) / 16), x, y)
             g[y][x] = col
     # Cracks: wandering lines of lava, hot in the middle, closed at the ends.
-    for k in range(9):
-        x = int(k * W / 9 + hashf(k, 1, 51) * 40)
+    for k in range(16):
+        x = int(k * W / 16 + hashf(k, 1, 51) * 40)
         y = floor + 4 + int(hashf(k, 2, 51) * 6)
         length = 18 + int(hashf(k, 3, 51) * 26)
         for i in range(length):
@@ -339,7 +344,8 @@ def main():
     sw.frame("infernoBG", sky(), "640 x 360, the whole view")
     sw.frame("infernoColum2", far_columns(), "640 x 208, the far columns, down to the floor at y -10")
     sw.frame("infernoColum1", near_columns(), "640 x 272, the near columns; stands on y -9")
-    sw.frame("infernoGround", rock(), "640 x 80, the near rock; the floor line is 20 px up: y -10")
+    sw.frame("infernoGround", rock(), "1154 x 80, the near rock, wider than the view to keep pace with the world; "
+             "the floor line is 20 px up: y -10")
     with open(os.path.join(ROOT, "assets", "sprites", "background.sheet"), "w") as f:
         f.write(sw.text())
 

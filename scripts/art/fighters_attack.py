@@ -182,8 +182,9 @@ def fan_shape(pivot, deg, r, back=False):
 def fan_frames():
     out = []
     for k in range(4):
-        cv = Canvas(16, 16)
-        cv.draw(Group(fan_shape((8.0, 8.0), 90 * k + 20, 6.2)))
+        # 17 px across with its outline: it reads at phone size; its box stays the paper's middle.
+        cv = Canvas(20, 20)
+        cv.draw(Group(fan_shape((10.0, 10.0), 90 * k + 20, 8.0)))
         cv.outline()
         out.append(fit(cv, False, "fan"))
     return out

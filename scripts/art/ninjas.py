@@ -457,6 +457,39 @@ BLURB = {
 }
 
 
+# A one-pixel rim of lava light around every figure, so that a dark suit keeps an edge against the
+# night sky, the columns and the rock alike. The skin drawn tinted black (skin 1 in black) gets the
+# rim again as a frame of its own, "<frame>_rim", which the renderer lays untinted over a tinted
+# sprite: a black silhouette with a pale edge instead of a hole in the picture.
+RIM = "#e2a878"
+TINTED_RIM = "#d6c4f0"
+TINTED_SKIN = "Ozzrek"
+
+
+def rim_pixels(rows):
+    """Clear pixels beside the figure (4-neighbours), inside the frame."""
+    h, w = len(rows), len(rows[0])
+    out = set()
+    for y in range(h):
+        for x in range(w):
+            if rows[y][x] is not None:
+                continue
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                qx, qy = x + dx, y + dy
+                if 0 <= qx < w and 0 <= qy < h and rows[qy][qx] is not None:
+                    out.add((x, y))
+                    break
+    return out
+
+
+def with_rim(rows, edge):
+    return [[RIM if (x, y) in edge else c for x, c in enumerate(row)] for y, row in enumerate(rows)]
+
+
+def rim_only(rows, edge):
+    return [[TINTED_RIM if (x, y) in edge else None for x in range(len(row))] for y, row in enumerate(rows)]
+
+
 def state_name(skin, base):
     return SKINS[skin]["idle"] if base == "Idle" else skin + base
 
@@ -471,7 +504,11 @@ def main():
             names = []
             for i, pose in enumerate(fn(skin)):
                 nm = f"{st}_{i}"
-                sw.frame(nm, render(skin, pose, nm))
+                rows = render(skin, pose, nm)
+                edge = rim_pixels(rows)
+                sw.frame(nm, with_rim(rows, edge))
+                if skin == TINTED_SKIN:
+                    sw.frame(nm + "_rim", rim_only(rows, edge))
                 names.append(nm)
             anims[st] = (names, fps, loop, base, skin)
         with open(os.path.join(ROOT, "assets", "sprites", skin.lower() + ".sheet"), "w") as f:

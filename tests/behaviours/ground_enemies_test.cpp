@@ -243,6 +243,31 @@ TEST(PelzarFall, BelowTheGroundLineAtOnceIsSpent) {
     EXPECT_FALSE(w.varkun().isDie);
 }
 
+// The fall comes before the test of the ground line: a Pelzar that crosses it on a frame is spent on
+// that frame, not one later.
+TEST(PelzarFall, SpentOnTheFrameItsFallCrossesTheGroundLine) {
+    struct Case {
+        const char* name;
+        float y;       // where it is made
+        int frames;    // frames it lives
+        bool spent;    // box off and landed state
+    };
+    const Case cases[] = {
+        {"one fall above the line stays armed", -8.5f, 1, false},  // -8.9
+        {"crossing on the first fall", -8.8f, 1, true},           // -9.2
+        {"crossing on the third fall", -8.0f, 3, true},           // -9.2
+        {"just above after two falls", -8.1f, 2, false},          // -8.9
+    };
+    for (const auto& c : cases) {
+        FighterWorld w;
+        vk::Object* p = w.game->instantiate("pelzar", {10.0f, c.y, 0.0f}, 0.0f);
+        w.frames(c.frames);
+        EXPECT_NEAR(p->position().y, c.y - 0.4f * static_cast<float>(c.frames), 1e-4) << c.name;
+        EXPECT_EQ(!p->colliders.front().enabled, c.spent) << c.name;
+        EXPECT_EQ(p->animator->current() == "pelzaranim2", c.spent) << c.name;
+    }
+}
+
 struct LimitCase {
     const char* name;
     const char* templ;

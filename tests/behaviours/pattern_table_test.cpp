@@ -1,6 +1,6 @@
 // The pattern table as the game reads it from its assets, checked against the hazard schedules
-// written out by hand (end frames and what each pattern places, for all hundred; every placement in
-// order for a sample), and what the reader says about a malformed line.
+// written out by hand (end frames, what each pattern places and every placement in order, for all
+// hundred), and what the reader says about a malformed line.
 #include "game/director/pattern_table.hpp"
 
 #include <gtest/gtest.h>
@@ -266,7 +266,7 @@ TEST(PatternTable, FiftyAndFiftyOnePlaceTheSameEightInOppositeOrders) {
     EXPECT_TRUE(a[0].placements == reversed);
 }
 
-// Sample rows written out in full, frame by frame, from the schedules' text.
+// The rows written out in full, frame by frame, from the schedules' text.
 std::string mates(std::initializer_list<std::pair<double, double>> points) {
     std::string out;
     char buf[64];
@@ -294,7 +294,47 @@ std::string formation(const std::vector<std::pair<double, double>>& points) {
     return out;
 }
 
-std::map<int, std::string> sampleRows() {
+// One entry of a row as the table's text gives it: the placements ("L2 + W1"; "T" for L1, L2 and L3)
+// and the frames they go on. Entries sharing a frame place in the order they are given.
+struct Entry {
+    std::string what;
+    std::vector<int> frames;
+};
+
+std::string row(const std::vector<Entry>& entries) {
+    std::map<int, std::string> at;
+    for (const auto& e : entries) {
+        std::string codes;
+        std::size_t from = 0;
+        while (from <= e.what.size()) {
+            std::size_t plus = e.what.find(" + ", from);
+            if (plus == std::string::npos) plus = e.what.size();
+            const std::string one = e.what.substr(from, plus - from);
+            codes += one == "T" ? " L1 L2 L3" : " " + one;
+            from = plus + 3;
+        }
+        for (int f : e.frames) at[f] += codes;
+    }
+    std::string out;
+    for (const auto& [f, what] : at) out += (out.empty() ? "" : " | ") + std::to_string(f) + ":" + what;
+    return out;
+}
+
+// The ladder frames not later than `last`.
+std::vector<int> ladderUpTo(int last) {
+    std::vector<int> out;
+    for (int f : {201, 281, 361, 441, 521, 601, 661, 741, 821})
+        if (f <= last) out.push_back(f);
+    return out;
+}
+
+std::vector<int> every(int first, int last, int step) {
+    std::vector<int> out;
+    for (int f = first; f <= last; f += step) out.push_back(f);
+    return out;
+}
+
+std::map<int, std::string> everyRow() {
     std::map<int, std::string> rows = {
         {1, "201: C"},
         {3, "201: H3"},
@@ -345,6 +385,99 @@ std::map<int, std::string> sampleRows() {
         {92, "201: W1 | 203: W2 | 205: W4 | 207: W5 | 209: W6"},
         {96, "201: H1 | 203: H2 | 205: H3 | 207: H5 | 209: H6"},
     };
+    // The rest of the hundred, each from its row's text.
+    rows[2] = "201: W3";
+    rows[4] = "201: Q";
+    rows[5] = "201: D";
+    rows[6] = "201: P";
+    rows[8] = "201: L2 | 350: B";
+    rows[9] = "201: L2 | 260: G | 350: B";
+    rows[12] = "201: D W1";
+    rows[14] = "201: D Hp2";
+    rows[15] = "201: L | 260: G D";
+    rows[16] = "201: L Wp1 | 260: G D";
+    rows[17] = "201: L Hp2 | 260: G D";
+    rows[19] = "201: W1 W2 H2 H1";
+    rows[21] = "201: W4 W2 W3 H2 H4 H3 P Q";
+    rows[29] = "201: P L | 320: B | 400: D | 420: Q | 500: Hr | 550: Wr";
+    rows[32] = row({{"D + H1 + W1", {201}}, {"D", {300, 350, 400}}, {"W1", {301, 401}}});
+    rows[33] = row({{"P", every(201, 241, 10)}});
+    rows[34] = row({{"Q", every(201, 241, 10)}});
+    rows[38] = "201: L(24, -4.5) | 251: L(24, -4.5) | 300: W1 W2 W3 W6 | 330: Q";
+    rows[39] = "201: L(24, -4.5) | 251: L(24, -4.5) | 300: W1 W2 W3 W6 H1 H2 H3 H6 | 330: Q";
+    rows[42] = row({{"T", ladderUpTo(821)},
+                    {"Wr", {250, 300, 350, 400, 450, 500, 550, 570, 600, 630, 650, 670, 700, 790, 800, 840}},
+                    {"Wr + Wr", {750, 850}}});
+    rows[44] = row({{"T", ladderUpTo(601)},
+                    {"W6", {305, 365, 415, 435, 525}},
+                    {"H6", {395}},
+                    {"G", {460, 470, 480, 490}}});
+    rows[46] = row({{"T", ladderUpTo(741)},
+                    {"D", {300, 400, 500, 550, 600}},
+                    {"W1", {302}},
+                    {"W2", {304}},
+                    {"W3", {306}}});
+    rows[47] = row({{"T", ladderUpTo(601)},
+                    {"W1", {300, 500}},
+                    {"W2", {310, 490}},
+                    {"W4", {330, 470, 630}},
+                    {"W5", {340, 460, 600}},
+                    {"W6", {350, 450, 610}},
+                    {"W3", {480}},
+                    {"W3 + H6", {620}}});
+    rows[48] = row({{"T", ladderUpTo(821)},
+                    {"P", {221}},
+                    {"B", {321, 851}},
+                    {"Hr", {400, 500, 700}},
+                    {"Wr", {450, 550, 600}},
+                    {"Q", {481}},
+                    {"Q + B", {581}}});
+    rows[59] = "201: C";
+    rows[60] = "201: C | 301: C | 401: C";
+    rows[61] = "201: B";
+    rows[62] = "201: B";
+    rows[63] = row({{"B + C", {201}}, {"C", {211, 221, 231, 241}}});
+    rows[64] = row({{"W1", {251, 351, 451}}, {"C", {301, 401, 501}}});
+    rows[67] = row({{"L", {201}}, {"L+6", {301}}, {"G", {381, 461, 501, 541, 621}}});
+    rows[69] = row({{"C", {201, 351, 501, 651}}, {"P", {281, 401, 561}}});
+    rows[70] = row({{"Q + C", {201}}, {"C", {211, 221, 231, 241}}});
+    rows[71] = row({{"C", {201, 351, 501, 651}}, {"Q", {281, 401, 561}}});
+    rows[72] = row({{"L + C", {201}},
+                    {"C", {251, 351, 401, 451}},
+                    {"L+6 + C", {301}},
+                    {"D", {381, 461, 541, 621}},
+                    {"D + C", {501}}});
+    rows[73] = "201: W2 | 202: W1 | 203: W3 | 250: B";
+    rows[75] = "201: W2 | 202: W1 | 203: W3 | 220: Q";
+    rows[76] = "201: H2 | 202: H1 | 203: H3 | 205: Q";
+    rows[78] = row({{"C", {201, 251}},
+                    {"D", {230, 250, 260, 300, 360, 370, 400, 410, 450, 480, 490, 500, 550, 559}}});
+    rows[79] = "201: D | 260: C | 280: H1 H2 | 450: P";
+    rows[80] = row({{"D", {201, 351}}, {"H1", {300, 450}}, {"W1", {301, 481}}, {"C", {599}}});
+    const std::vector<Entry> drops = {{"G(18, -4.5)", {205, 222, 239, 256}},
+                                      {"G(18, 0)", {295, 312, 329, 346}},
+                                      {"G", {405, 422, 439, 456}}};
+    rows[81] = row(drops);
+    {
+        auto more = drops;
+        more.push_back({"G(18, 6)", {566}});
+        rows[82] = row(more);
+    }
+    rows[84] = row({{"Wr", {250, 300, 400, 450, 550, 600}},
+                    {"Wr + C", {350, 500, 650}},
+                    {"W6", {700}},
+                    {"W5", {750}},
+                    {"W4 + C", {800}},
+                    {"W3", {850}},
+                    {"W2", {900}},
+                    {"W1 + C", {950}}});
+    rows[86] = "201: C | 231: B Q | 361: P";
+    rows[87] = row({{"C", {201, 419}}, {"B + Q", {231}}, {"P", {361}}});
+    rows[89] = "231: P | 331: B Q | 351: D";
+    rows[91] = "201: W2 | 203: W3 | 205: W4 | 207: W5 | 209: W6";
+    rows[93] = "201: W1 | 203: W2 | 205: W3 | 207: W5 | 209: W6";
+    rows[94] = "201: H2 | 203: H3 | 205: H4 | 207: H5 | 209: H6";
+    rows[95] = "201: H1 | 203: H2 | 205: H4 | 207: H5 | 209: H6";
     // The ladder of three stacked platforms, with Alternation A's frames up to 700.
     rows[40] =
         "201: L1 L2 L3 | 250: Wr | 281: L1 L2 L3 | 300: Hr | 350: W1 | 361: L1 L2 L3 | 400: Hr | "
@@ -406,6 +539,10 @@ std::map<int, std::string> sampleRows() {
         for (const auto& [f, what] : frames) s += (s.empty() ? "" : " | ") + std::to_string(f) + ":" + what;
         rows[98] = s;
     }
+    // The rows that say "as N".
+    rows[41] = rows[40];
+    rows[54] = rows[53];
+    rows[77] = rows[72];
     for (bool cadrum : {false, true}) {
         std::map<int, std::string> frames;
         for (int start : {201, 301, 401}) {
@@ -422,9 +559,19 @@ std::map<int, std::string> sampleRows() {
     return rows;
 }
 
-TEST(PatternTable, SampleRowsPlaceEveryThingInOrder) {
-    for (const auto& [n, expected] : sampleRows())
-        EXPECT_EQ(schedule(*gameTable().pattern(n)), expected) << "pattern " << n;
+// Every row written out from its text, so a wrong gap, a skipped height or a moved frame fails.
+TEST(PatternTable, EveryRowPlacesEveryThingInOrder) {
+    const auto rows = everyRow();
+    for (int n = 1; n <= 100; ++n) {
+        const auto it = rows.find(n);
+        if (it == rows.end()) {
+            ADD_FAILURE() << "pattern " << n << " is not written out here";
+            continue;
+        }
+        const Pattern* p = gameTable().pattern(n);
+        ASSERT_NE(p, nullptr) << n;
+        EXPECT_EQ(schedule(*p), it->second) << "pattern " << n;
+    }
 }
 
 TEST(PatternTable, NinetyEightsTriplesRunFrom405To690AndNeverMeetAPlatform) {
@@ -494,6 +641,10 @@ const Fault kFaults[] = {
     {"NumberPastAHundred", 0, "101 | C at 201 | 201", "",
      ":line 101: expected a pattern number from 1 to 100, got 101"},
     {"BadCoordinate", 9, "9 | L(24, -4.x) at 201 | 201", "", ":line 9: expected a number, got \"-4.x\""},
+    {"CoordinateOutOfRange", 9, "9 | L(24, 1e38) at 201 | 201", "",
+     ":line 9: expected a number from -10000 to 10000 (a place in the world), got \"1e38\": out of range"},
+    {"CoordinateBeyondDouble", 9, "9 | M(-1e400, 0) at 201 | 201", "",
+     ":line 9: expected a number from -10000 to 10000 (a place in the world), got \"-1e400\": out of range"},
     {"OneCoordinate", 9, "9 | M(24) at 201 | 201", "", ":line 9: expected two coordinates in \"M(24)\""},
     {"FramesGoingDown", 9, "9 | C at 251, 201 | 300", "", ":line 9: frames go up: 201 after 251"},
     {"EntriesOutOfOrder", 9, "9 | C at 251; Q at 201 | 300", "",

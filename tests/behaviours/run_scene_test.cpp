@@ -12,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/hud_controller.hpp"
+#include "game/run/run_rules.hpp"
 #include "tests/behaviours/run_world.hpp"
 #include "tests/support/session_run.hpp"
 #include "tests/support/temp_assets.hpp"
@@ -91,6 +92,22 @@ TEST_P(BackgroundStart, StillInTheTitleThenEachLayerAtItsOwnSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, BackgroundStart, ::testing::ValuesIn(startCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The near rock is the floor things lie on: over a long run it moves as far as the world does,
+// and it is drawn at the game's one pixel scale, 16 px a unit.
+TEST(BackgroundNearRock, MovesWithTheWorld) {
+    RunWorld w("juego");
+    w.frames(3);
+    w.withoutDirector();  // nothing to end the run
+    w.frame(keyDown(Key::Up));
+    w.frames(5999);
+    const vk::Image& rock = *w.game->find("infernoGround")->image;
+    const float moved = rock.rect.x * rock.size.x;
+    EXPECT_NEAR(moved, 6000 * run::kScrollStep, 0.5f / 16.0f) << "units the floor moved in 6000 frames";
+    const vk::AtlasFrame* picture = w.assets.atlas().find(rock.picture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NEAR(rock.size.x * 16.0f, static_cast<float>(picture->w), 1.0f);
+}
 
 class BackgroundStops : public ::testing::TestWithParam<const char*> {};
 
@@ -255,7 +272,7 @@ TEST_P(TitleButtonsOnScreen, ATapOnAnyPartOfAButtonPressesItAndNeverStartsTheRun
     const ScreenCase sc = GetParam();
     for (int n = 1; n <= 5; ++n) {
         // Its corners, just inside, and its middle.
-        for (const auto [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
+        for (const auto& [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
                                     std::pair{-0.49f, -0.49f}, std::pair{0.0f, 0.0f}}) {
             MenuScenes menus;
             RunWorld w("juego", 7, menus.roots());

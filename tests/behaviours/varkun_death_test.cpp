@@ -406,5 +406,42 @@ TEST(VarkunCommit, HazardDeathCommitsOnceAndSurvivesQuitting) {
     EXPECT_GT(deathFrame, 0);
 }
 
+// The world may start on "up" held while the character has seen no press of its own (a press
+// carried in from the scene before). Whatever then reaches it still ends the run: the death is
+// played and committed once, and a grab runs its count to that death.
+struct UnstartedEnd {
+    const char* name;
+    const char* message;  // what the world sends the character
+    bool grabbed;
+};
+
+class VarkunUnstarted : public ::testing::TestWithParam<UnstartedEnd> {};
+
+TEST_P(VarkunUnstarted, EndsAndCommitsOnce) {
+    const UnstartedEnd& c = GetParam();
+    RunWorld w("flat");
+    w.frames(3);
+    ASSERT_FALSE(w.varkun().localStart);
+    w.takeTrace();
+    w.send(c.message);
+    w.frames(400, keyHeld(Key::Up));
+    const VarkunController& v = w.varkun();
+    EXPECT_FALSE(v.localStart);
+    EXPECT_TRUE(v.isDie);
+    EXPECT_EQ(v.grabbed, c.grabbed);
+    EXPECT_EQ(v.grabbedCont, c.grabbed ? 136 : 0);
+    EXPECT_EQ(w.varkunObject().animator->current(), "VarkunDie");
+    int commits = 0;
+    for (const auto& e : eventsOf(w.takeTrace(), "call", "varkun"))
+        if (e["name"] == "GrabarMates") ++commits;
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(w.store->get("muertesTotales"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, VarkunUnstarted,
+                         ::testing::Values(UnstartedEnd{"Killed", "DieAlarm", false},
+                                           UnstartedEnd{"Grabbed", "GrabbedAlarm", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace varkun::testing

@@ -170,6 +170,111 @@ TEST(SdlScreenshot, PngHoldsTheOffscreenPicture) {
     fs::remove_all(dir);
 }
 
+// Quads are cut to the view before they are drawn: a picture partly outside shows the same
+// texels where it is seen, and one far larger than the view costs what is seen (drawn whole it
+// would need a scaled copy of terabytes).
+struct ClipCase {
+    const char* name;
+    float x, y, w, h;  // world units
+    bool flip;
+    float probeX, probeY;  // a world point in the view
+    bool red;              // the texel seen there: the pair's left (red) or right (green) one
+};
+
+class SdlClipping : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(SdlClipping, ShowsTheTexelsSeenWhereverTheQuadReaches) {
+    const ClipCase& c = GetParam();
+    const vk::Atlas atlas = twoColourAtlas();
+    vk::DrawList list;
+    list.clear = vk::Color{0.0f, 0.0f, 1.0f, 1.0f};
+    vk::DrawQuad q = pairQuad(atlas, c.x, c.y, c.flip);
+    q.w = c.w;
+    q.h = c.h;
+    list.quads.push_back(q);
+    vk::DrawQuad grey;  // a plain rectangle as large, below the view's middle
+    grey.x = -1.0e6f;
+    grey.y = -2.0e6f;
+    grey.w = 2.0e6f;
+    grey.h = 2.0e6f - 10.0f;
+    grey.tint = vk::Color{0.5f, 0.5f, 0.5f, 1.0f};
+    list.quads.push_back(grey);
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{1280, 720}, std::pair{400, 300}}) {
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        ASSERT_TRUE(vk::renderOffscreen(list, atlas, w, h, rgba, error)) << error;
+        const Rgba want = c.red ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
+        EXPECT_EQ(worldPixel(rgba, w, h, c.probeX, c.probeY), want) << w << "x" << h;
+        EXPECT_EQ(worldPixel(rgba, w, h, 0.0f, -10.75f), (Rgba{128, 128, 128, 255})) << w << "x" << h;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quads, SdlClipping,
+    ::testing::Values(ClipCase{"left_edge", -22.0f, 0.0f, 4.0f, 2.0f, false, -19.0f, 1.0f, false},
+                      ClipCase{"left_edge_flipped", -22.0f, 0.0f, 4.0f, 2.0f, true, -19.0f, 1.0f, true},
+                      ClipCase{"right_edge", 18.0f, 0.0f, 4.0f, 2.0f, false, 19.0f, 1.0f, true},
+                      ClipCase{"right_edge_flipped", 18.0f, 0.0f, 4.0f, 2.0f, true, 19.0f, 1.0f, false},
+                      ClipCase{"top_edge", 0.0f, 10.0f, 4.0f, 4.0f, false, 3.0f, 11.0f, false},
+                      ClipCase{"both_edges_one_texel", -21.0f, -3.0f, 82.0f, 2.0f, false, 19.5f, -2.0f, true},
+                      ClipCase{"huge", -1.0e5f, -1.0e5f, 2.0e5f, 2.0e5f, false, 0.5f, 3.0f, false},
+                      ClipCase{"huge_flipped", -1.0e5f, -1.0e5f, 2.0e5f, 2.0e5f, true, -0.5f, 3.0f, false},
+                      ClipCase{"huge_off_centre", -2.0e5f + 10.0f, -50.0f, 2.0e5f, 100.0f, false, 9.5f, 0.0f,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the 640 x 360 picture goes on a screen: whole pixels where they fill most of it, centred.
+struct PlacementCase {
+    const char* name;
+    int outW, outH;
+    SDL_Rect want;
+};
+
+class SdlFramePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(SdlFramePlacement, ScalesByWholePixelsWhereTheScreenAllows) {
+    const PlacementCase& c = GetParam();
+    const SDL_Rect r = vk::sdl::framePlacement(c.outW, c.outH);
+    EXPECT_EQ(r.x, c.want.x);
+    EXPECT_EQ(r.y, c.want.y);
+    EXPECT_EQ(r.w, c.want.w);
+    EXPECT_EQ(r.h, c.want.h);
+    // Input goes back through the same placement: the picture's corners and centre.
+    float fx = 0, fy = 0;
+    vk::sdl::outputToFrame(static_cast<float>(r.x), static_cast<float>(r.y), c.outW, c.outH, fx, fy);
+    EXPECT_FLOAT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 0.0f);
+    vk::sdl::outputToFrame(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h), c.outW, c.outH, fx, fy);
+    EXPECT_FLOAT_EQ(fx, 640.0f);
+    EXPECT_FLOAT_EQ(fy, 360.0f);
+    vk::sdl::outputToFrame(static_cast<float>(r.x) - 10.0f, 0.0f, c.outW, c.outH, fx, fy);
+    EXPECT_LT(fx, 0.0f) << "the bars lie outside the picture";
+    // A click on an art pixel reaches the game at that pixel's world point.
+    for (const auto& [px, py] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
+        const float ox = static_cast<float>(r.x) + (static_cast<float>(px) + 0.5f) * static_cast<float>(r.w) / 640.0f;
+        const float oy = static_cast<float>(r.y) + (static_cast<float>(py) + 0.5f) * static_cast<float>(r.h) / 360.0f;
+        float gx = 0, gy = 0;
+        vk::sdl::outputToLetterbox(ox, oy, c.outW, c.outH, gx, gy);
+        const vk::Vec2 got = vk::Camera::screenToWorld(gx, gy, c.outW, c.outH);
+        const vk::Vec2 want =
+            vk::Camera::screenToWorld(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f, 640, 360);
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << px << "," << py;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << px << "," << py;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SdlFramePlacement,
+    ::testing::Values(PlacementCase{"own_size", 640, 360, {0, 0, 640, 360}},
+                      PlacementCase{"twice", 1280, 720, {0, 0, 1280, 720}},
+                      PlacementCase{"full_hd", 1920, 1080, {0, 0, 1920, 1080}},
+                      PlacementCase{"laptop", 1366, 768, {43, 24, 1280, 720}},
+                      PlacementCase{"phone_landscape", 2532, 1170, {306, 45, 1920, 1080}},
+                      PlacementCase{"between_scales", 1000, 600, {0, 18, 1000, 563}},
+                      PlacementCase{"tall", 800, 1000, {80, 320, 640, 360}},
+                      PlacementCase{"small", 320, 180, {0, 0, 320, 180}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The atlas goes up by bands of rows: what a list draws from is uploaded before it is drawn, the
 // rest when asked for. Two pictures on bands of their own: a tall red one at the top, a green strip
 // below it.
@@ -540,8 +645,9 @@ TEST(SdlAudio, SourcesKeepTheirOwnChannelsAndFreeThemWhenStopped) {
     ASSERT_GE(a, 0);
     EXPECT_NE(a, b);
     EXPECT_TRUE(audio->playing(a));
-    // Playing again restarts on the same channel; one-shots never take a source's channel.
-    audio->play(1, blip, 1.0f, false);
+    // Playing again restarts on the same channel; one-shots never take a source's channel. The
+    // restart loops: a clip that ended here would free its channel for the source made below.
+    audio->play(1, blip, 1.0f, true);
     EXPECT_EQ(audio->channelOf(1), a);
     for (int i = 0; i < 40; ++i) audio->oneShot(1, blip, 1.0f);
     EXPECT_EQ(audio->channelOf(2), b);

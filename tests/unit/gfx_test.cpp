@@ -835,6 +835,65 @@ aaaa
     std::vector<std::unique_ptr<vk::Object>> objects;
 };
 
+// A tinted sprite whose sheet gives its frame a same-size "<frame>_rim" gets that rim drawn over
+// it untinted, in its own order, so the tint (skin 4's black) cannot swallow the edge.
+TEST(DrawRim, TintedSpritesKeepTheirRim) {
+    vk::Atlas atlas;
+    std::vector<vk::AssetError> errors;
+    ASSERT_TRUE(atlas.addSheet(R"(ppu 16
+color a #202020
+color r #e0c0a0
+frame Body
+aa
+aa
+
+frame Body_rim
+r.
+.r
+
+frame Odd
+aa
+aa
+
+frame Odd_rim
+r
+)",
+                               "rim.sheet", errors))
+        << describeAll(errors);
+    atlas.pack();
+    vk::Game game{vk::GameServices{}};
+    vk::Object o(game, 1);
+    o.sprite = std::make_unique<vk::Sprite>(o);
+    o.sprite->order = 7;
+    const vk::Object* list[] = {&o};
+    struct Case {
+        const char* picture;
+        vk::Color tint;
+        bool rim;
+    };
+    for (const Case& c : {Case{"Body", {0, 0, 0, 1}, true}, Case{"Body", {1, 1, 1, 1}, false},
+                          Case{"Body", {1, 0.5f, 1, 0.5f}, true}, Case{"Body", {1, 1, 1, 0.5f}, false},
+                          Case{"Odd", {0, 0, 0, 1}, false}, Case{"Photo", {0, 0, 0, 1}, false}}) {
+        SCOPED_TRACE(std::string(c.picture) + " tint r " + std::to_string(c.tint.r));
+        o.sprite->setPicture(c.picture);
+        o.sprite->setTint(c.tint);
+        vk::DrawList out;
+        vk::buildDrawList(std::span<const vk::Object* const>(list), atlas, out);
+        const vk::AtlasFrame* body = atlas.find(c.picture);
+        ASSERT_EQ(out.quads.size(), body ? (c.rim ? 2u : 1u) : 0u);
+        if (!body) continue;
+        EXPECT_EQ(out.quads[0].tint, c.tint);
+        if (!c.rim) continue;
+        const vk::AtlasFrame* rim = atlas.find(std::string(c.picture) + "_rim");
+        const vk::DrawQuad& r = out.quads[1];
+        EXPECT_EQ(r.srcX, rim->x);
+        EXPECT_EQ(r.srcY, rim->y);
+        EXPECT_EQ(r.tint, (vk::Color{1, 1, 1, c.tint.a}));
+        EXPECT_FLOAT_EQ(r.x, out.quads[0].x);
+        EXPECT_FLOAT_EQ(r.w, out.quads[0].w);
+    }
+}
+
 TEST_F(DrawScene, SpriteGeometryFollowsPpuPivotScaleOffsetAndFlip) {
     vk::Object& o = sprite("hero", 0, {3, -9, 0});
     o.sprite->scale = {2, 1};
@@ -1065,6 +1124,43 @@ TEST_F(FontTest, SheetHasEveryGlyphWeNeed) {
             for (int x = 0; x < f->w; ++x) ink = ink || atlas->pixel(f->x + x, f->y + y) != 0;
         EXPECT_EQ(ink, c != U' ') << "U+" << static_cast<unsigned>(c);
     }
+}
+
+// The ink columns of a one-line text, left to right: '#' where any row has ink.
+std::string inkColumns(std::string_view text, const vk::Atlas& atlas) {
+    vk::TextLayoutStyle style;
+    style.size = 7.0f;  // one world unit per font pixel
+    style.align = vk::TextAlign::Left;
+    style.color = {1, 1, 1, 1};
+    std::vector<vk::DrawQuad> quads;
+    vk::layoutText(text, style, {0, 0}, atlas, quads);
+    std::string cols;
+    for (const vk::DrawQuad& q : quads)
+        for (int x = 0; x < q.srcW; ++x) {
+            bool ink = false;
+            for (int y = 0; y < q.srcH; ++y) ink = ink || atlas.pixel(q.srcX + x, q.srcY + y) != 0;
+            const auto at = static_cast<std::size_t>(std::lround(q.x)) + static_cast<std::size_t>(x);
+            if (cols.size() <= at) cols.resize(at + 1, '.');
+            if (ink) cols[at] = '#';
+        }
+    return cols;
+}
+
+// Marks that a text may set side by side must not run together into another glyph.
+TEST_F(FontTest, NeighboursDoNotReadAsAnotherGlyph) {
+    ASSERT_TRUE(ok) << report;
+    struct Pair {
+        const char* twoMarks;
+        const char* oneGlyph;
+    };
+    for (const Pair& p : {Pair{"''", "\""}, Pair{"''Trelbix''", "\"Trelbix\""}}) {
+        EXPECT_NE(inkColumns(p.twoMarks, *atlas), inkColumns(p.oneGlyph, *atlas)) << p.twoMarks;
+    }
+    // Two apostrophes stand clearly apart: more blank columns between them than inside a quote.
+    const std::string two = inkColumns("''", *atlas);
+    const std::string quote = inkColumns("\"", *atlas);
+    const auto gap = [](const std::string& c) { return c.rfind('#') - c.find('#') - 1; };
+    EXPECT_GT(gap(two), gap(quote) + 1) << two << " vs " << quote;
 }
 
 TEST_F(FontTest, LayoutPlacesGlyphsByAlignmentAndLines) {

@@ -194,7 +194,9 @@ TEST(InputTracker, KeysHeldAcrossALoadCountOnceReleased) {
         const InputSnapshot snap = t.next();
         EXPECT_EQ(snap.keyDown(Key::Up), s.down);
         EXPECT_EQ(snap.keyHeld(Key::Up), s.held);
-        if (s.op == 'f') EXPECT_FALSE(snap.keyHeld(Key::Down)) << "another key held across the load";
+        if (s.op == 'f') {
+            EXPECT_FALSE(snap.keyHeld(Key::Down)) << "another key held across the load";
+        }
     }
     // A key tapped between two frames after the load is a new press.
     t.keyEvent(Key::Right, true);

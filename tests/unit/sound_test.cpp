@@ -145,7 +145,7 @@ TEST(SoundSynth, PitchVolumeAndSlideComeOutAsDescribed) {
     EXPECT_NEAR(risingCrossings(s, 0, s.size()), 441, 2);
     int peak = 0;
     for (auto v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    EXPECT_NEAR(peak, 0.5 * 32767, 40);
+    EXPECT_NEAR(peak, 0.5 * vk::kClipLevel * 32767, 40);
 
     // A slide from 200 to 800 Hz: the last tenth runs four times as fast as the first.
     OneClip slide("u.sfx",
@@ -178,9 +178,13 @@ TEST(SoundSynth, LoudMixesSaturateInsteadOfWrapping) {
     OneClip clip("loud.song", text);
     ASSERT_TRUE(clip.ok) << clip.firstError();
     const auto& s = clip.library.pcm("clip")->samples;
-    // Six squares in phase sum to 6: a wrapped sample would flip sign mid-plateau.
+    // Six squares in phase sum to 6: a wrapped sample would flip sign mid-plateau. They stop at
+    // the clip level, which leaves the mix its headroom.
     const std::size_t mid = s.size() / 2;
-    for (std::size_t i = mid; i < mid + 40; ++i) EXPECT_GT(std::abs(static_cast<int>(s[i])), 30000) << i;
+    for (std::size_t i = mid; i < mid + 40; ++i) {
+        EXPECT_GT(std::abs(static_cast<int>(s[i])), 0.9 * vk::kClipLevel * 32767) << i;
+        EXPECT_LE(std::abs(static_cast<int>(s[i])), vk::kClipLevel * 32767 + 1) << i;
+    }
 }
 
 TEST(SoundSynth, NoteNames) {
@@ -474,7 +478,8 @@ struct SliceCase {
 class SoundSlices : public ::testing::TestWithParam<SliceCase> {};
 
 // However it is cut into slices, a clip comes out byte for byte as a whole render does, and as the
-// synth rendered it before it could be sliced (these sums change only with kSynthVersion).
+// synth rendered it before it could be sliced (these sums change only with kSynthVersion: 3 since
+// clips render at kClipLevel and pulses carry no DC).
 TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     const SliceCase& c = GetParam();
     const vk::ClipDescription clip = parsed(c.file);
@@ -492,9 +497,9 @@ TEST_P(SoundSlices, GiveTheBytesOfAWholeRender) {
     if (c.slice < 100000) {
         EXPECT_GT(steps, 10) << "the clip was not cut into many slices";
     }
-    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0xa38412f7c0fe694bULL},
-                                                         {"example.song", 0xd6a2a6b103e0b719ULL},
-                                                         {"score60.song", 0xf88ca1a0f4a51211ULL}};
+    const std::map<std::string, std::uint64_t> before = {{"example.sfx", 0x657d7b5531de9d19ULL},
+                                                         {"example.song", 0xe514247f94dac31bULL},
+                                                         {"score60.song", 0x0d55dd04eb427ca6ULL}};
     EXPECT_EQ(fnv1a(whole.samples), before.at(c.file));
 }
 
@@ -626,6 +631,70 @@ TEST(SoundClipsForPlay, CostlyClipsWaitForTheirSlicesAtTheHeadOfTheQueue) {
     const vk::Pcm* now = unsliced.forPlay("long");
     ASSERT_NE(now, nullptr);
     EXPECT_FALSE(now->samples.empty()) << "without slices nothing is left for later";
+    EXPECT_TRUE(errors.empty());
+}
+
+// Long music played once is let go once nothing plays it, read back from the cache when played
+// again; clips rendered ahead, and music still in use, stay.
+TEST_F(SoundClipsCache, LongMusicIsLetGoOnceIdleAndComesBackWhenPlayedAgain) {
+    std::vector<vk::AssetError> errors;
+    vk::ClipLibrary lib;
+    ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+    ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+    ASSERT_TRUE(lib.add("short", fixture("example.song"), "example.song", errors));
+    lib.setCacheFolder(folder.string());
+    lib.startSlicing(0.0, 40.0);
+    while (lib.renderSlice()) {
+    }
+    const vk::Pcm* jump = lib.forPlay("jump");
+    const vk::Pcm* music = lib.forPlay("long");
+    while (lib.renderSlice()) {
+    }
+    ASSERT_TRUE(lib.ready("long"));
+    const std::vector<std::int16_t> whole = music->samples;
+    const vk::Pcm* playing = music;
+    auto inUse = [&](const vk::Pcm& clip) { return &clip == playing; };
+
+    EXPECT_TRUE(lib.releaseIdle(inUse).empty()) << "music still playing was let go";
+    EXPECT_TRUE(lib.ready("long"));
+    playing = nullptr;
+    EXPECT_EQ(lib.releaseIdle(inUse), std::vector<const vk::Pcm*>{music});
+    EXPECT_TRUE(music->samples.empty());
+    EXPECT_FALSE(lib.ready("long"));
+    EXPECT_TRUE(lib.ready("jump") && lib.ready("short")) << "clips rendered ahead stay";
+    EXPECT_FALSE(jump->samples.empty());
+    EXPECT_TRUE(lib.releaseIdle(inUse).empty()) << "let go twice";
+
+    // Played again: the same clip, in the same place, read from the cache at once.
+    EXPECT_EQ(lib.forPlay("long"), music);
+    EXPECT_TRUE(music->samples == whole);
+    EXPECT_EQ(lib.queued(), 0u);
+    EXPECT_TRUE(errors.empty());
+}
+
+// A player with its own copy of every clip (the page) is told only which clip plays: one place
+// per clip, the same each time, nothing rendered and nothing moved in the queue, slicing or not.
+TEST(SoundClipsForPlay, LeftToThePlayerNothingIsRendered) {
+    std::vector<vk::AssetError> errors;
+    for (const bool slicing : {false, true}) {
+        vk::ClipLibrary lib;
+        ASSERT_TRUE(lib.add("jump", fixture("example.sfx"), "example.sfx", errors));
+        ASSERT_TRUE(lib.add("long", fixture("score60.song"), "score60.song", errors));
+        lib.leaveSamplesToPlayer();
+        if (slicing) lib.startSlicing();
+        const std::size_t queued = lib.queued();
+        const vk::Pcm* jump = lib.forPlay("jump");
+        const vk::Pcm* song = lib.forPlay("long");
+        ASSERT_NE(jump, nullptr);
+        ASSERT_NE(song, nullptr);
+        EXPECT_NE(jump, song);
+        EXPECT_EQ(lib.forPlay("jump"), jump) << "slicing " << slicing;
+        EXPECT_TRUE(jump->samples.empty());
+        EXPECT_TRUE(song->samples.empty());
+        EXPECT_FALSE(lib.ready("jump"));
+        EXPECT_EQ(lib.forPlay("nothing"), nullptr);
+        EXPECT_EQ(lib.queued(), queued) << "a play queued its clip";
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
 const { chromium } = require('playwright-core');
-const { serve, launchPhone, waitInPage } = require('./server');
+const { serve, launchPhone, waitInPage, evaluateInPage } = require('./server');
 
 // Seed 1 on the run scene: the runner meets its first deadly hazard within seconds.
 const RUN = '?scene=juego&seed=1&trace=1';
@@ -21,6 +21,11 @@ let browser;
 let context;
 let page;
 const problems = [];  // the page's console errors and uncaught exceptions
+
+// Runs fn(arg) in the page as a script of its own would (see evaluateInPage).
+function evaluate(fn, arg = undefined) {
+  return evaluateInPage(page, fn, arg);
+}
 
 function waitFor(what, fn, timeout = 20000, arg = undefined) {
   return waitInPage(page, what, fn, timeout, arg);
@@ -32,7 +37,7 @@ async function waitForGame() {
 }
 
 function events(filter) {
-  return page.evaluate((f) => varkunTrace().filter((e) => Object.entries(f).every(([k, v]) => e[k] === v)), filter);
+  return evaluate((f) => varkunTrace().filter((e) => Object.entries(f).every(([k, v]) => e[k] === v)), filter);
 }
 
 async function tapAt(share) {
@@ -65,20 +70,33 @@ describe('the page on a phone', () => {
     assert.deepEqual(problems, []);
   });
 
-  it('fills the screen in device pixels and shows no rotate hint sideways', async () => {
-    const shown = await page.evaluate(() => {
+  it('draws the game\'s own pixels, each a whole number of device pixels, and shows no rotate hint sideways', async () => {
+    const shown = await evaluate(() => {
       const c = document.getElementById('canvas');
+      const box = c.getBoundingClientRect();
       return {
         canvas: [c.width, c.height],
+        box: [box.width, box.height],
         css: [window.innerWidth, window.innerHeight],
-        ratio: window.devicePixelRatio,
         hint: getComputedStyle(document.getElementById('rotate')).display,
         loading: getComputedStyle(document.getElementById('loading')).display,
       };
     });
-    assert.deepEqual(shown.canvas, [shown.css[0] * shown.ratio, shown.css[1] * shown.ratio]);
+    // 844x390 CSS px at 3 device px each: three device pixels a game pixel, 844x390 of them,
+    // the 640x360 view letterboxed inside by the game.
+    const ratio = Number(process.env.VARKUN_PHONE_DPR || 3);
+    const scale = Math.floor(Math.min(shown.css[0] * ratio / 640, shown.css[1] * ratio / 360));
+    assert.deepEqual(shown.canvas, [Math.floor(shown.css[0] * ratio / scale), Math.floor(shown.css[1] * ratio / scale)]);
+    for (const i of [0, 1]) {
+      const devicePerPixel = shown.box[i] * ratio / shown.canvas[i];
+      assert.ok(Math.abs(devicePerPixel - scale) < 0.01, `${devicePerPixel} device px a game pixel`);
+    }
     assert.equal(shown.hint, 'none');
     assert.equal(shown.loading, 'none');
+  });
+
+  it('holds the sound until the first tap', async () => {
+    assert.equal(await evaluate(() => varkunSound.context.state), 'suspended');
   });
 
   it('a tap in the middle band starts the run and a tap on the right half jumps', async () => {
@@ -88,27 +106,28 @@ describe('the page on a phone', () => {
       varkunTrace().some((e) => e.ev === 'text' && e.obj === 'distance bar' && /[1-9]/.test(e.text)) &&
       varkunTrace().some((e) => e.ev === 'destroy' && e.name === 'button1'));
     await page.waitForTimeout(600);  // the first tap's slide is over
-    const before = await page.evaluate(() => varkunTrace().length);
+    const before = await evaluate(() => varkunTrace().length);
     await tapAt(0.85);
     await waitFor('a jump', (n) => varkunTrace().slice(n).some((e) => e.ev === 'anim' && e.obj === 'varkun' &&
                                                                   /Jump/.test(e.state)), 5000, before);
     await page.waitForTimeout(300);
-    const after = await page.evaluate((n) => varkunTrace().slice(n), before);
+    const after = await evaluate((n) => varkunTrace().slice(n), before);
     const jumpSounds = after.filter((e) => e.ev === 'sound' && e.obj === 'varkun' && /jump/i.test(e.clip));
     // One tap is one touch: the browser's imitation mouse click after it must not jump again.
     assert.equal(jumpSounds.length, 1, JSON.stringify(jumpSounds));
   });
 
   it('the first tap wakes the sound', async () => {
-    const state = await waitFor('the sound to run', () => {
-      const audio = Module.SDL2 && Module.SDL2.audioContext;
-      return audio && audio.state === 'running' && audio.state;
-    }, 5000);
+    const state = await waitFor('the sound to run', () => varkunSound.context.state === 'running' && 'running', 5000);
     assert.equal(state, 'running');
+    // Every clip arrives and decodes.
+    const stats = await waitFor('the sounds', () => varkunSound.loaded.then(() => varkunSound.stats), 20000);
+    assert.equal(stats.failed, 0);
+    assert.ok(stats.decoded > 50, JSON.stringify(stats));
   });
 
   it('a finger dragged over the game neither scrolls nor zooms the page', async () => {
-    const moved = await page.evaluate(() => {
+    const moved = await evaluate(() => {
       const c = document.getElementById('canvas');
       const touch = (type, y) => {
         const t = new Touch({ identifier: 7, target: c, clientX: 100, clientY: y });
@@ -132,16 +151,16 @@ describe('the page on a phone', () => {
       varkunTrace().find((e) => e.ev === 'store' && e.key === 'muertesTotales'), 60000);
     deaths = death.value;
     assert.ok(deaths >= 1);
-    assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+    assert.equal(await evaluate(() => varkunProgress('muertesTotales')), deaths);
     // The copy asked for in the death's frame reaches IndexedDB within a second.
     await waitFor('the save copy', () => !Module.varkunSavePending(), 1000);
-    assert.ok(await page.evaluate(() => Module.varkunSaveCopies) >= 1);
+    assert.ok(await evaluate(() => Module.varkunSaveCopies) >= 1);
   });
 
   it('a reload keeps the progress', async () => {
     await page.reload();
     await waitForGame();
-    assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+    assert.equal(await evaluate(() => varkunProgress('muertesTotales')), deaths);
     assert.deepEqual(problems, []);
   });
 
@@ -151,9 +170,53 @@ describe('the page on a phone', () => {
     try {
       await page.reload();
       await waitForGame();
-      assert.equal(await page.evaluate(() => varkunProgress('muertesTotales')), deaths);
+      assert.equal(await evaluate(() => varkunProgress('muertesTotales')), deaths);
     } finally {
       await context.setOffline(false);
+    }
+  });
+});
+
+describe('a new build', () => {
+  it('is fetched file by file: only what changed, once', async () => {
+    const crypto = require('node:crypto');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varkun-page-'));
+    fs.cpSync(process.env.VARKUN_WEB_PAGE, dir, { recursive: true });
+    const s = await serve(dir);
+    const phone = await launchPhone(chromium);
+    try {
+      const p = await phone.context.newPage();
+      await p.goto(s.url);  // as a player comes
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      // The browser fetches the tab's icon on its own, as often as it likes.
+      const first = s.requests.filter((r) => r !== '/sw.js' && !r.startsWith('/icon-192'));
+      assert.deepEqual(first.filter((r, i) => first.indexOf(r) !== i), [], 'a file fetched twice on a first visit: ' + first.join(' '));
+
+      // The next build changes one file: its hash in the worker changes with it.
+      const worker = path.join(dir, 'sw.js');
+      const style = path.join(dir, 'style.css');
+      const hash = (f) => crypto.createHash('sha256').update(fs.readFileSync(f)).digest('hex').slice(0, 16);
+      const old = hash(style);
+      fs.appendFileSync(style, '\n/* next build */\n');
+      for (const f of ['style.css.br', 'style.css.gz']) fs.rmSync(path.join(dir, f), { force: true });
+      let text = fs.readFileSync(worker, 'utf8').split(old).join(hash(style));
+      text = text.replace(/var VERSION = '[^']*'/, "var VERSION = 'next'");
+      fs.writeFileSync(worker, text);
+      for (const f of ['sw.js.br', 'sw.js.gz']) fs.rmSync(path.join(dir, f), { force: true });
+      s.requests.length = 0;
+      // The new worker takes over the page once it has everything.
+      await p.evaluate(() => new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('controllerchange', resolve);
+        navigator.serviceWorker.getRegistration().then((r) => r.update());
+      }));
+      assert.deepEqual(s.requests.filter((r) => r !== '/sw.js'), ['/style.css']);
+      // And the page takes the new file from its offline copy.
+      await p.reload();
+      assert.match(await p.evaluate(() => fetch('style.css').then((r) => r.text())), /next build/);
+    } finally {
+      await phone.browser.close();
+      await s.close();
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   });
 });

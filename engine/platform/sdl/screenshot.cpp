@@ -44,7 +44,9 @@ bool renderOffscreen(const DrawList& list, const Atlas& atlas, int width, int he
     // Declared after the renderer so it goes first.
     sdl::AtlasTexture texture;
     if (!texture.sync(renderer.get(), atlas, error)) return false;
-    sdl::drawList(renderer.get(), texture.texture(), list, width, height);
+    // Drawn at the frame's own size and scaled up, as the window shows it.
+    sdl::FrameTarget frame;
+    sdl::drawFrame(renderer.get(), frame, texture.texture(), list, width, height);
 
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     // Reading back also flushes the renderer's batched commands.

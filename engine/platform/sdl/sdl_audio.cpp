@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform/sdl/master_limiter.hpp"
+
 namespace vk {
 
 namespace {
@@ -32,6 +34,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     audio->deviceRate_ = rate;
     audio->deviceFormat_ = format;
     audio->deviceChannels_ = channels;
+    installMasterLimiter();
     audio->grow(kOneShotPool);
     return audio;
 }
@@ -63,6 +66,21 @@ int SdlAudio::channelOf(ObjectId source) const {
 
 bool SdlAudio::playing(int channel) const {
     return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+bool SdlAudio::plays(const Pcm& clip) const {
+    auto it = chunks_.find(&clip);
+    if (it == chunks_.end() || it->second->chunk == nullptr) return false;
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == it->second->chunk) return true;
+    return false;
+}
+
+void SdlAudio::forget(const Pcm& clip) {
+    auto it = chunks_.find(&clip);
+    if (it == chunks_.end() || plays(clip)) return;
+    if (it->second->chunk != nullptr) Mix_FreeChunk(it->second->chunk);
+    chunks_.erase(it);
 }
 
 void SdlAudio::grow(int count) {

@@ -36,6 +36,10 @@ public:
     // The channel a source plays on now (-1 when it has none), and whether it is sounding.
     int channelOf(ObjectId source) const;
     bool playing(int channel) const;
+    // Whether any channel plays (or holds, paused) this clip.
+    bool plays(const Pcm& clip) const;
+    // Drops what was made for a clip nothing plays any more (before its samples go).
+    void forget(const Pcm& clip);
 
 private:
     SdlAudio() = default;

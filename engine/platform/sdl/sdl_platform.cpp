@@ -17,7 +17,7 @@ namespace vk {
 
 namespace {
 
-constexpr int kAtlasBandsPerFrame = 2;
+constexpr int kAtlasBandsPerFrame = 8;
 
 // Taken during static initialisation, before main, so startup times include argument parsing
 // and asset loading.
@@ -97,6 +97,9 @@ public:
         if (target) return target->stopAll();
         held_.clear();
     }
+    bool holds(const Pcm& clip) const {
+        return std::any_of(held_.begin(), held_.end(), [&clip](const Held& h) { return h.clip == &clip; });
+    }
     void release(AudioSink& sink) {
         target = &sink;
         for (const Held& h : held_) {
@@ -128,6 +131,7 @@ struct SdlPlatform::Impl {
     std::string rendererName;
     sdl::AtlasTexture atlas;
     bool atlasErrorShown = false;
+    sdl::FrameTarget frame;
 
     std::unique_ptr<SdlAudio> mixer;
     SilentAudio silent;
@@ -156,6 +160,7 @@ struct SdlPlatform::Impl {
 
     bool minimized = false;
     bool focused = true;
+    bool exposed = false;
     bool fullscreen = false;
 
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
@@ -178,6 +183,7 @@ struct SdlPlatform::Impl {
         controllers.clear();
         mixer.reset();
         atlas.release();
+        frame.release();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -265,20 +271,31 @@ struct SdlPlatform::Impl {
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
     }
 
-    // Mouse coordinates come in window points; touches use drawable pixels.
-    void mousePixels(int mx, int my, float& x, float& y) const {
+    // The game reads positions as drawable pixels through the 16:9 letterbox of the whole output.
+    // Where the picture is scaled by whole pixels its place differs from that letterbox, so a
+    // position goes through the picture's own placement first: the same world point either way,
+    // and the same numbers as before wherever the two coincide (1280 x 720, 1920 x 1080).
+    void toView(float px, float py, int pw, int ph, float& x, float& y) {
+        x = px;
+        y = py;
+        if (frame.get(renderer) == nullptr) return;  // drawn straight to the output
+        sdl::outputToLetterbox(px, py, pw, ph, x, y);
+    }
+
+    // Mouse coordinates come in window points; touches in fractions of the window.
+    void mousePixels(int mx, int my, float& x, float& y) {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         pixelSize(pw, ph);
-        x = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
-        y = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+        const float px = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
+        const float py = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+        toView(px, py, pw, ph, x, y);
     }
 
-    void fingerPixels(const SDL_TouchFingerEvent& e, float& x, float& y) const {
+    void fingerPixels(const SDL_TouchFingerEvent& e, float& x, float& y) {
         int pw = 0, ph = 0;
         pixelSize(pw, ph);
-        x = e.x * static_cast<float>(pw);
-        y = e.y * static_cast<float>(ph);
+        toView(e.x * static_cast<float>(pw), e.y * static_cast<float>(ph), pw, ph, x, y);
     }
 
     void applyMute() {
@@ -377,6 +394,14 @@ bool SdlPlatform::hasAudioDevice() const {
     return impl_->mixer != nullptr;
 }
 
+bool SdlPlatform::playsClip(const Pcm& clip) const {
+    return impl_->deferred.holds(clip) || (impl_->mixer && impl_->mixer->plays(clip));
+}
+
+void SdlPlatform::forgetClip(const Pcm& clip) {
+    if (impl_->mixer) impl_->mixer->forget(clip);
+}
+
 bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(const InputAction&)>& record) {
     Impl& p = *impl_;
     p.tracker = &tracker;
@@ -409,6 +434,10 @@ bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(con
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         p.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        p.exposed = true;
                         break;
                     default:
                         break;
@@ -538,6 +567,7 @@ void SdlPlatform::outputSize(int& w, int& h) const {
     impl_->pixelSize(w, h);
 }
 
+
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
     std::string error;
@@ -547,9 +577,10 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     }
     int w = 0, h = 0;
     p.pixelSize(w, h);
-    sdl::drawList(p.renderer, p.atlas.texture(), list, w, h);
+    sdl::drawFrame(p.renderer, p.frame, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
-    // The rest of the atlas follows a few bands a frame (a millisecond or two).
+    // The rest of the atlas follows eight bands a frame (a few milliseconds), so that the game's
+    // own copy can go within the first frames.
     p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
 
     // No display refreshes 400 times a second: presents that close together do not wait.
@@ -559,6 +590,10 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
         if (++p.presentCount == 30) p.presentWaits = p.presentIntervals / 30.0 > 0.0025;
     }
     p.lastPresent = t;
+}
+
+bool SdlPlatform::atlasUploaded() const {
+    return impl_->atlas.complete();
 }
 
 bool SdlPlatform::presentWaits() const {
@@ -575,12 +610,31 @@ void SdlPlatform::sleep(double seconds) {
 #endif
 }
 
+void SdlPlatform::waitForEvents(double seconds) {
+#if defined(__EMSCRIPTEN__)
+    (void)seconds;  // the browser calls the loop when it has something to show
+#else
+    if (seconds <= 0.0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, seconds * 1000.0)));
+#endif
+}
+
+bool SdlPlatform::takeExposed() {
+    const bool was = impl_->exposed;
+    impl_->exposed = false;
+    return was;
+}
+
 double SdlPlatform::now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double SdlPlatform::sinceProcessStart() const {
+    return secondsSinceProcessStart();
+}
+
+double SdlPlatform::secondsSinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
 }
 

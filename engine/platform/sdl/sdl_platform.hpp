@@ -52,6 +52,10 @@ public:
     // first picture is up. Without a device the game stays silent.
     void openAudio();
     bool hasAudioDevice() const;
+    // Whether the device (or what waits for it to open) still plays or holds this clip.
+    bool playsClip(const Pcm& clip) const;
+    // Lets go of what the device made of a clip nothing plays any more.
+    void forgetClip(const Pcm& clip);
 
     // Handles every pending event: feeds the tracker, reports each input action fed to it through
     // `record`, and handles the window's own keys (fullscreen, mute). False once the window closed.
@@ -68,14 +72,21 @@ public:
     // Draws the list and presents it (waits for the display refresh when vsync is on).
     void present(const DrawList& list, const Atlas& atlas);
     void draw(const DrawList& list, const Atlas& atlas) override { present(list, atlas); }
+    // The whole atlas is in the window's texture, so the game's own copy can go.
+    bool atlasUploaded() const;
     // False when presenting does not wait for the display, so the loop must sleep itself.
     bool presentWaits() const;
-    // Sleeps about `seconds` (for loops without vsync and while paused).
+    // Sleeps about `seconds` (for loops without vsync).
     void sleep(double seconds);
+    // Sleeps until an event arrives or `seconds` pass (while paused: no frames, no redraws).
+    void waitForEvents(double seconds);
+    // True once after the window system asked for the picture again (uncovered, resized).
+    bool takeExposed();
     // Seconds on a monotonic clock.
     double now() const;
     // Seconds from the start of the process to now.
     double sinceProcessStart() const;
+    static double secondsSinceProcessStart();
 
     bool muted() const;
     void setMuted(bool muted);
