@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PelzarIdleDies", kPelzar, {}, true},
         AnswerCase{"PelzarSlideSaves", kPelzar, slideAt(80), false},
         AnswerCase{"PelzarJumpDies", kPelzar, jumpAt(75), true},
-        // Quessa flies low from the right: too low to slide under, jumped over.
+        // Quessa flies in from the right at head height: slid under or jumped over.
         AnswerCase{"QuessaIdleDies", kQuessa, {}, true},
         AnswerCase{"QuessaJumpSaves", kQuessa, jumpAt(150), false},
-        AnswerCase{"QuessaSlideDies", kQuessa, slideAt(160), true},
+        AnswerCase{"QuessaSlideSaves", kQuessa, slideAt(160), false},
         // Holtar charges from behind at one of six heights, 3 apart from the ground up.
         AnswerCase{"Holtar1IdleDies", holtarAt(1), {}, true},
         AnswerCase{"Holtar1JumpSaves", holtarAt(1), jumpAt(90), false},

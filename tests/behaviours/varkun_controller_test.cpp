@@ -229,7 +229,7 @@ TEST(VarkunSlide, DucksUnderHeadHeightThenTheRunPoseComesBack) {
     w.game->physics().add(bar);
 
     int frames = 1;
-    while (w.anim() == "VarkunSlide" && frames < 120) {
+    while (w.anim() == "VarkunSlide" && frames < 200) {
         w.frame();
         ++frames;
         ASSERT_NEAR(w.feet(), standingFeet, 0.02f) << "frame " << frames;
@@ -237,9 +237,9 @@ TEST(VarkunSlide, DucksUnderHeadHeightThenTheRunPoseComesBack) {
     auto during = w.takeTrace();
     EXPECT_TRUE(eventsOf(during, "contact").empty())
         << "the slide passes under it without touching anything anew";
-    // Played for its own length, about six tenths of a second.
-    EXPECT_GE(frames, 30);
-    EXPECT_LE(frames, 42);
+    // Played for its own length, 2.2 seconds: long enough to be down in time for a Pelzar seen coming.
+    EXPECT_GE(frames, 126);
+    EXPECT_LE(frames, 138);
     EXPECT_EQ(w.anim(), "VarkunRun");
     EXPECT_FLOAT_EQ(w.box().size.x, standingSize.x);
     EXPECT_FLOAT_EQ(w.box().size.y, standingSize.y);

@@ -1,0 +1,193 @@
+// varkun_solve: searches the real headless game for input that survives one pattern (or one
+// pattern after another) and reports, for each press, how many frames earlier or later it could
+// come. One JSON object on stdout.
+//
+//   varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J] [--budget B]
+//                [--check "F up, F down, ..."]
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "tools/solver/search.hpp"
+
+namespace {
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "varkun_solve: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J]\n"
+                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\"]\n");
+    return 2;
+}
+
+bool parsePlan(const std::string& text, solver::Plan& plan) {
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        std::stringstream one(item);
+        long long frame = 0;
+        std::string key;
+        if (!(one >> frame >> key) || (key != "up" && key != "down")) return false;
+        plan.push_back({frame, key == "up" ? solver::Press::Up : solver::Press::Down});
+    }
+    std::sort(plan.begin(), plan.end());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    solver::Setup setup;
+    solver::Limits limits;
+    std::vector<std::string> roots;
+    std::string check;
+    bool checking = false;
+    bool lingering = false;
+    bool measure = true;  // --no-margins: --check only says whether the plan survives
+    bool react = false;  // --react: which slides after the pattern's first warning marker survive
+    std::int32_t endOf = 0;  // --end N: print pattern N's end frame
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) return "";
+            return argv[++i];
+        };
+        auto number = [&](long long lo, long long hi, long long& out) {
+            const std::string v = value();
+            char* end = nullptr;
+            out = std::strtoll(v.c_str(), &end, 10);
+            return !v.empty() && *end == '\0' && out >= lo && out <= hi;
+        };
+        long long n = 0;
+        if (a == "--pattern" && number(1, 100, n)) {
+            setup.pattern = static_cast<std::int32_t>(n);
+        } else if (a == "--after" && number(1, 100, n)) {
+            setup.after = static_cast<std::int32_t>(n);
+        } else if (a == "--seed" && number(0, INT64_MAX, n)) {
+            setup.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--jobs" && number(1, 64, n)) {
+            limits.jobs = static_cast<int>(n);
+        } else if (a == "--budget" && number(1, 10000000, n)) {
+            limits.budget = n;
+        } else if (a == "--window" && number(4, 400, n)) {
+            limits.window = static_cast<int>(n);
+        } else if (a == "--assets") {
+            roots.push_back(value());
+        } else if (a == "--end" && number(1, 100, n)) {
+            endOf = static_cast<std::int32_t>(n);
+        } else if (a == "--react") {
+            react = true;
+        } else if (a == "--lingering") {
+            lingering = true;
+        } else if (a == "--no-margins") {
+            measure = false;
+        } else if (a == "--check") {
+            check = value();
+            checking = true;
+        } else {
+            return usage("cannot read \"" + a + "\"");
+        }
+    }
+    if (roots.empty()) roots.push_back(VARKUN_DEFAULT_ASSETS);
+    solver::World world(roots);
+    if (!world.ok()) return usage("the assets did not load");
+    if (endOf) {
+        std::printf("%d\n", world.patternEnd(endOf));
+        return 0;
+    }
+    if (react) {
+        // A person who slides R frames after the first warning shows, and does nothing else.
+        const solver::Setup alone{solver::kQuietPattern, setup.pattern, setup.seed};
+        const std::int64_t horizon = solver::gameFrame(world.patternEnd(setup.pattern)) + 400;
+        std::int64_t shown = 0;
+        {
+            solver::Run run(world, alone);
+            const solver::Plan none;
+            while (!shown && run.frame() < horizon) {
+                run.step(none);
+                for (const auto& o : run.game().objects())
+                    if (o->templateName.rfind("incoming", 0) == 0) shown = run.frame();
+            }
+        }
+        std::string survives;
+        for (int r = 0; r <= 120 && shown; ++r) {
+            solver::Run run(world, alone);
+            const solver::Plan plan{{shown + r, solver::Press::Down}};
+            bool lost = false;
+            while (!lost && run.frame() < horizon) {
+                run.step(plan);
+                lost = run.lost();
+            }
+            survives += lost ? '.' : '#';
+        }
+        std::printf("{\"pattern\":%d,\"warning\":%lld,\"slideAfter0to120\":\"%s\"}\n", setup.pattern,
+                    static_cast<long long>(shown), survives.c_str());
+        return 0;
+    }
+    if (lingering) {
+        // The pairs whose presses can meet: the last fighter of the first pattern passes the
+        // runner less than a jump's time (75 frames) before the first fighter of the second.
+        std::vector<solver::Threats> t(101);
+        for (std::int32_t p = 1; p <= 100; ++p) t[p] = solver::threats(world, p, setup.seed);
+        for (std::int32_t a = 1; a <= 100; ++a) {
+            if (!t[a].last) continue;
+            // Frames past the first pattern's end, and the second's first threat from its start.
+            const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
+            std::string seconds;
+            for (std::int32_t b = 1; b <= 100; ++b)
+                if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame) seconds += " " + std::to_string(b);
+            std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
+                         static_cast<long long>(tail), seconds.c_str());
+            std::stringstream list(seconds);
+            for (std::int32_t b; list >> b;) std::printf("%d %d\n", a, b);
+        }
+        return 0;
+    }
+    solver::Solver s(world, setup, limits);
+    solver::Result r;
+    if (checking) {
+        solver::Plan plan;
+        if (!parsePlan(check, plan)) return usage("cannot read the plan \"" + check + "\"");
+        r = s.check(plan, measure);
+    } else {
+        r = s.solve();
+    }
+    nlohmann::json out;
+    out["pattern"] = setup.pattern;
+    out["after"] = setup.after ? nlohmann::json(setup.after) : nlohmann::json(nullptr);
+    out["seed"] = setup.seed;
+    out["horizon"] = r.horizon;
+    out["survived"] = r.survived;
+    out["runs"] = r.sims;
+    out["seconds"] = r.seconds;
+    std::string script;
+    nlohmann::json presses = nlohmann::json::array();
+    int tightest = 1 << 30;
+    std::string setBy;
+    for (const auto& m : r.margins) {
+        presses.push_back({{"frame", m.step.frame}, {"key", solver::describe(m.step.key)}, {"early", m.early},
+                           {"late", m.late}, {"earlyCulprit", m.earlyCulprit}, {"lateCulprit", m.lateCulprit}});
+        if (m.early < tightest) tightest = m.early, setBy = m.earlyCulprit;
+        if (m.late < tightest) tightest = m.late, setBy = m.lateCulprit;
+    }
+    for (const auto& st : r.plan) {
+        if (!script.empty()) script += ", ";
+        script += std::to_string(st.frame) + " " + solver::describe(st.key);
+    }
+    out["plan"] = script;
+    out["presses"] = presses;
+    if (r.survived && !measure) {
+        out["tightest"] = nullptr;
+        out["marginsMeasured"] = false;
+    } else if (r.survived) {
+        out["tightest"] = r.margins.empty() ? nlohmann::json(nullptr) : nlohmann::json(tightest);
+        out["setBy"] = setBy;
+    } else {
+        out["lostFrame"] = r.lostFrame;
+        out["culprit"] = r.culprit;
+    }
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
