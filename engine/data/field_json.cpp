@@ -233,7 +233,8 @@ void JsonFieldReader::finish(const std::string& what) {
         errors_.push_back({file_, pointer_, "expected an object of " + what + " fields"});
         return;
     }
-    for (const auto& [key, _] : source_.items()) {
+    for (const auto& item : source_.items()) {
+        const std::string& key = item.key();
         if (std::any_of(known_.begin(), known_.end(), [&key](const char* k) { return key == k; })) continue;
         std::string list;
         for (const char* k : known_) {
