@@ -143,6 +143,7 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     runner_.onSupport = standing || (!seenRunner_);
     if (runner_.slideFrames > 0) --runner_.slideFrames;
     if (runner_.goBackFrames > 0) --runner_.goBackFrames;
+    runner_.bounce(world_.bouncers(), 0);
     lastY_ = y;
     seenRunner_ = true;
 

@@ -68,12 +68,14 @@ void HazardTracker::clear() {
     warnings_.clear();
     hazards_.clear();
     supports_.clear();
+    bouncers_.clear();
     ++news_;
 }
 
 void HazardTracker::observe(const WorldView& view) {
     hazards_.clear();
     supports_.clear();
+    bouncers_.clear();
     for (const SeenObject& o : view.objects) {
         if (isWarning(o) && warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
             ++news_;
@@ -87,6 +89,10 @@ void HazardTracker::observe(const WorldView& view) {
                 s.vx = o.templateName.empty() ? 0.0f : -kScrollStep;
                 s.dropThrough = o.templateName == "platformLarge" || o.templateName == "platformExtraBig";
                 supports_.push_back(s);
+                continue;
+            }
+            if (c.trigger && o.templateName == "bumper") {
+                bouncers_.push_back({c.box.centre.x, c.box.centre.y, c.box.half.x, -kScrollStep});
                 continue;
             }
             if (!dangerous(o, c)) continue;

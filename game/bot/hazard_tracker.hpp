@@ -27,6 +27,7 @@ public:
     void observe(const WorldView& view);
     const std::vector<Foreseen>& hazards() const { return hazards_; }
     const std::vector<Support>& supports() const { return supports_; }
+    const std::vector<Bouncer>& bouncers() const { return bouncers_; }
     // Grows whenever something new is foreseen: a warning, or a danger coming near or first read
     // well enough to follow. While it stands still, the world goes as it was foreseen.
     std::uint64_t news() const { return news_; }
@@ -54,6 +55,7 @@ private:
     std::unordered_map<vk::ObjectId, Warning> warnings_;
     std::vector<Foreseen> hazards_;
     std::vector<Support> supports_;
+    std::vector<Bouncer> bouncers_;
     std::uint64_t news_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // The bot's picture of the runner: where it is, how it moves, and what its next inputs will do,
 // mirroring the rules a player learns (two jumps, slide from a run, fall fast in the air, drop
 // back through a raised platform).
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct Support {
     bool dropThrough = false;  // opens while the runner drops back
 };
 
+// A bouncer: passing through it gives the runner one more jump.
+struct Bouncer {
+    float x = 0, y = 0, r = 0;  // centre and radius now
+    float vx = 0;               // units per frame
+};
+
 struct RunnerModel {
     enum class State { Running, Sliding, Air2, Air1, GoBacking };
 
@@ -41,6 +48,7 @@ struct RunnerModel {
     float slideTop = 0.0f; // the low box's top above the runner's centre (learnt by watching)
     int goBackFrames = 0;  // frames the drop-back window has left
     bool onSupport = true;
+    bool inBouncer = false;  // inside a bouncer: it gives its jump once a pass
 
     float top() const { return slideFrames > 0 ? y + slideTop : y + kRunnerHalfH; }
     float bottom() const { return y - kRunnerHalfH; }
@@ -52,6 +60,8 @@ struct RunnerModel {
     // One physics step against the supports, `frames` frames from now (so they have moved).
     // False when a support runs into the runner's side: where that leaves it is anyone's guess.
     bool step(const std::vector<Support>& supports, int frames);
+    // Counts the jump a bouncer gives when the runner's box first meets it, `frames` from now.
+    void bounce(const std::vector<Bouncer>& bouncers, int frames);
 };
 
 // Inline: the planner steps the runner millions of times a run.
@@ -95,6 +105,18 @@ inline bool RunnerModel::step(const std::vector<Support>& supports, int frames) 
     if (slideFrames > 0) --slideFrames;
     if (goBackFrames > 0) --goBackFrames;
     return clean;
+}
+
+inline void RunnerModel::bounce(const std::vector<Bouncer>& bouncers, int frames) {
+    bool inside = false;
+    for (const Bouncer& b : bouncers) {
+        const float bx = b.x + b.vx * static_cast<float>(frames);
+        const float dx = std::max(std::abs(bx - kRunnerX) - kRunnerHalfW, 0.0f);
+        const float dy = std::max({bottom() - b.y, b.y - top(), 0.0f});
+        if (dx * dx + dy * dy < b.r * b.r) inside = true;
+    }
+    if (inside && !inBouncer) ++jumps;
+    inBouncer = inside;
 }
 
 }  // namespace varkun::bot

@@ -85,6 +85,7 @@ Plan Plan::shifted() const {
 void Lookahead::build(const HazardTracker& world) {
     dangers_.clear();
     lastEvent_ = -1;
+    bouncers_ = world.bouncers();
     for (int k = 0; k < kHorizon; ++k) {
         dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
         // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
@@ -119,7 +120,9 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
-        if (!runner.step(ahead.supports(k), k + 1)) {
+        const bool clean = runner.step(ahead.supports(k), k + 1);
+        if (!ahead.bouncers().empty()) runner.bounce(ahead.bouncers(), k + 1);
+        if (!clean) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
             return out;

@@ -52,11 +52,13 @@ public:
     const std::vector<Support>& supports(int frame) const { return supports_[static_cast<std::size_t>(frame)]; }
     // After this frame nothing near can hurt or carry the runner: only the ground is left.
     int lastEvent() const { return lastEvent_; }
+    const std::vector<Bouncer>& bouncers() const { return bouncers_; }
 
 private:
     std::vector<Danger> dangers_;
     std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
     std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
+    std::vector<Bouncer> bouncers_;
     int lastEvent_ = -1;
 };
 
