@@ -65,7 +65,8 @@ bool PauseAndMute::runGoing() const {
     return c && c->localStart && !c->isDie && !c->grabbed;
 }
 
-bool PauseAndMute::hits(const vk::Object* control, const vk::Touch& touch, const vk::InputSnapshot& input) const {
+bool PauseAndMute::hits(const vk::Object* control, const vk::Touch& touch,
+                        const vk::InputSnapshot& input) const {
     if (!control || !control->active()) return false;
     const vk::Vec2 w = vk::Camera::screenToWorld(touch.x, touch.y, input.screenWidth, input.screenHeight);
     const vk::Vec3 p = control->position();

@@ -31,7 +31,7 @@ EM_JS(void, freeBundle, (), { Module.varkunFreeBundle(); });
 
 struct Page {
     Options options;
-    WebAudio audio;  // the browser decodes and plays the compressed clips
+    WebAudio audio;             // the browser decodes and plays the compressed clips
     vk::PendingAudio noSlices;  // the loop's sink for clips still rendering: none ever are
     std::unique_ptr<vk::SdlPlatform> platform;
     std::unique_ptr<Session> session;
@@ -62,7 +62,7 @@ bool openWindow(Page& p) {
     std::string error;
     vk::SdlPlatformOptions platformOptions;
     platformOptions.settingsFolder = kSaveFolder;  // the mute setting is kept with the progress
-    platformOptions.audio = false;  // the browser's audio graph plays, not SDL's
+    platformOptions.audio = false;                 // the browser's audio graph plays, not SDL's
     p.platform = vk::SdlPlatform::create(platformOptions, error);
     if (!p.platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());

@@ -170,8 +170,7 @@ struct ObjectParser {
                     c.size = {s[0], s[1]};
             } else if (key == "offset") {
                 float s[2];
-                if (readVec(v, s, 2, 2, kColliderOffset, file, p, "expected [x, y]"))
-                    c.offset = {s[0], s[1]};
+                if (readVec(v, s, 2, 2, kColliderOffset, file, p, "expected [x, y]")) c.offset = {s[0], s[1]};
             } else if (key == "radius") {
                 readNumber(v, c.radius, kBodySize, file, p);
             } else if (key == "friction" || key == "restitution") {
@@ -230,11 +229,13 @@ struct ObjectParser {
                     for (const auto& [k, _] : e.items())
                         if (k != "object" && k != "method" && k != "arg")
                             err(file, ep + "/" + jsonPointerToken(k),
-                                "unknown binding field \"" + shownName(k) + "\" (known: object, method, arg)");
+                                "unknown binding field \"" + shownName(k) +
+                                    "\" (known: object, method, arg)");
                     b.onPress.push_back(bind);
                 }
             } else {
-                err(file, p, "unknown button field \"" + shownName(key) + "\" (known: size, onPress, interactable)");
+                err(file, p,
+                    "unknown button field \"" + shownName(key) + "\" (known: size, onPress, interactable)");
             }
         }
         spec.button = b;
@@ -276,8 +277,9 @@ struct ObjectParser {
                     continue;
                 }
                 if (v.size() > kMaxColliders) {
-                    err(file, p, "expected at most " + std::to_string(kMaxColliders) + " colliders, got " +
-                                     std::to_string(v.size()));
+                    err(file, p,
+                        "expected at most " + std::to_string(kMaxColliders) + " colliders, got " +
+                            std::to_string(v.size()));
                     continue;
                 }
                 for (std::size_t i = 0; i < v.size(); ++i)
@@ -290,8 +292,9 @@ struct ObjectParser {
                     continue;
                 }
                 if (v.size() > kMaxBehaviours) {
-                    err(file, p, "expected at most " + std::to_string(kMaxBehaviours) + " behaviours, got " +
-                                     std::to_string(v.size()));
+                    err(file, p,
+                        "expected at most " + std::to_string(kMaxBehaviours) + " behaviours, got " +
+                            std::to_string(v.size()));
                     continue;
                 }
                 for (std::size_t i = 0; i < v.size(); ++i) {
@@ -443,8 +446,8 @@ void checkAnimEvents(const ObjectSpec& spec, const AnimSet& set, const std::stri
             errors.push_back(
                 {animFile,
                  "/states/" + jsonPointerToken(stateName) + "/events/" + std::to_string(i) + "/method",
-                 "no method \"" + shownName(method) + "\" on the behaviours of \"" + shownName(spec.name) + "\" (" + where(spec) +
-                     "), which plays this set (" + methodList({&spec}) + ")"});
+                 "no method \"" + shownName(method) + "\" on the behaviours of \"" + shownName(spec.name) +
+                     "\" (" + where(spec) + "), which plays this set (" + methodList({&spec}) + ")"});
         }
     }
 }
@@ -463,8 +466,8 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
             if (const Method* m = methodOf(*o, b.method)) found.push_back(m);
         if (found.empty()) {
             errors.push_back({spec.file, place + "/method",
-                              "no method \"" + shownName(b.method) + "\" on the behaviours of \"" + shownName(b.object) + "\" (" +
-                                  methodList(objects) + ")"});
+                              "no method \"" + shownName(b.method) + "\" on the behaviours of \"" +
+                                  shownName(b.object) + "\" (" + methodList(objects) + ")"});
             continue;
         }
         const bool given = i < spec.bindingArgGiven.size() && spec.bindingArgGiven[i];
@@ -477,8 +480,8 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
             if (m->takesArg && !m->accepts(b.arg)) {
                 errors.push_back({spec.file, given ? place + "/arg" : place,
                                   "expected an \"arg\" of " + std::to_string(m->argMin) + " to " +
-                                      std::to_string(m->argMax) + " for \"" + shownName(b.method) + "\", got " +
-                                      (given ? std::to_string(b.arg) : "none")});
+                                      std::to_string(m->argMax) + " for \"" + shownName(b.method) +
+                                      "\", got " + (given ? std::to_string(b.arg) : "none")});
                 break;
             }
         }
@@ -514,13 +517,13 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
     if (spec.animator) {
         const AnimSet* set = assets.animSet(animator.set);
         if (!set)
-            errors.push_back(
-                {spec.file, spec.pointer + "/animator/set",
-                 "no animation set \"" + shownName(animator.set) + "\" (assets/anims/" + shownName(animator.set) + ".json)"});
+            errors.push_back({spec.file, spec.pointer + "/animator/set",
+                              "no animation set \"" + shownName(animator.set) + "\" (assets/anims/" +
+                                  shownName(animator.set) + ".json)"});
         else if (!animator.state.empty() && !set->find(animator.state))
-            errors.push_back(
-                {spec.file, spec.pointer + "/animator/state",
-                 "no state \"" + shownName(animator.state) + "\" in animation set \"" + shownName(animator.set) + "\""});
+            errors.push_back({spec.file, spec.pointer + "/animator/state",
+                              "no state \"" + shownName(animator.state) + "\" in animation set \"" +
+                                  shownName(animator.set) + "\""});
         if (!spec.sprite)
             errors.push_back(
                 {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
@@ -563,8 +566,8 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
         for (const auto& scene : bs.type->scenes)
             if (resolver.hasScene && !resolver.hasScene(scene))
                 errors.push_back({spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
-                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
-                                      ".json"});
+                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" +
+                                      scene + ".json"});
         auto behaviour = bs.type->make();
         JsonFieldReader reader(bs.fields, spec.file,
                                spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
@@ -629,7 +632,9 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
         }
     if (missing) return false;
     misplaced_.clear();
-    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
+    auto listLayered = [&](const char* sub, const std::string& extension) {
+        return layered(sub, extension, errors);
+    };
     for (const char* sub : {"sprites", "fonts"}) {
         for (const auto& path : listLayered(sub, ".sheet")) {
             std::string text;
@@ -677,7 +682,9 @@ bool Assets::reloadObjects(const BehaviourRegistry& registry, std::vector<AssetE
 // Scenes, templates and text tables, checked against each other and the media already loaded.
 bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
                          std::size_t before) {
-    auto listLayered = [&](const char* sub, const std::string& extension) { return layered(sub, extension, errors); };
+    auto listLayered = [&](const char* sub, const std::string& extension) {
+        return layered(sub, extension, errors);
+    };
     const AnimFiles& animFiles = animFiles_;
     const std::vector<std::string>& roots = roots_;
     std::error_code ec;
@@ -691,8 +698,8 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         const auto time = stat ? fs::file_time_type() : fs::last_write_time(path, stat);
         const bool settled = !stat && time + std::chrono::seconds(2) < fs::file_time_type::clock::now();
         auto cached = parsedTemplates_.find(path);
-        if (!stat && cached != parsedTemplates_.end() && cached->second.settled && cached->second.size == size &&
-            cached->second.time == time) {
+        if (!stat && cached != parsedTemplates_.end() && cached->second.settled &&
+            cached->second.size == size && cached->second.time == time) {
             templates_[cached->second.spec->templateName] = cached->second.spec;
             continue;
         }
@@ -724,11 +731,12 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         }
         for (const auto& [k, _] : j.items())
             if (k != "objects")
-                errors.push_back({path, "/" + jsonPointerToken(k), "unknown scene field \"" + shownName(k) + "\" (known: objects)"});
+                errors.push_back({path, "/" + jsonPointerToken(k),
+                                  "unknown scene field \"" + shownName(k) + "\" (known: objects)"});
         if (j["objects"].size() > kMaxSceneObjects) {
             errors.push_back({path, "/objects",
-                              "expected at most " + std::to_string(kMaxSceneObjects) + " objects in a scene, got " +
-                                  std::to_string(j["objects"].size())});
+                              "expected at most " + std::to_string(kMaxSceneObjects) +
+                                  " objects in a scene, got " + std::to_string(j["objects"].size())});
             continue;
         }
         auto scene = std::make_unique<SceneSpec>();

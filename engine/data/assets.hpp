@@ -55,7 +55,8 @@ public:
     const ClipLibrary& clips() const { return clips_; }
 
 private:
-    std::vector<std::string> layered(const char* sub, const std::string& extension, std::vector<AssetError>& errors);
+    std::vector<std::string> layered(const char* sub, const std::string& extension,
+                                     std::vector<AssetError>& errors);
     bool loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors, std::size_t before);
 
     std::string root_;
