@@ -72,7 +72,8 @@ const fs::path& assetsFolder() {
         }
         // The game's scenes, empty: what a behaviour loads by name resolves, so inputs using the
         // title menu or the intro still load and play.
-        for (const char* scene : {"intro", "juego", "personaje", "vorla", "estadisticas", "kreditos", "Secreto"})
+        for (const char* scene :
+             {"intro", "juego", "personaje", "vorla", "estadisticas", "kreditos", "Secreto"})
             fuzz::writeFile(dir / "scenes" / (std::string(scene) + ".json"), R"({"objects": []})");
         return dir;
     }();

@@ -77,7 +77,7 @@ private:
         // An end that came in the frame the touch began waits one frame, so the began is seen.
         std::optional<TouchPhase> pendingEnd;
         float endX = 0, endY = 0;
-        bool reported = false;  // a snapshot has shown it
+        bool reported = false;   // a snapshot has shown it
         bool forgotten = false;  // down across a scene load: never shown again
     };
     TrackedTouch* live(std::int32_t id);

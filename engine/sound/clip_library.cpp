@@ -103,7 +103,7 @@ struct ClipLibrary::Entry {
     double cost = 0.0;  // seconds of sound the synth makes for it
     bool rendered = false;
     bool cacheTried = false;
-    bool onDemand = false;  // long music, made when first played and let go once idle
+    bool onDemand = false;               // long music, made when first played and let go once idle
     std::unique_ptr<ClipRender> slices;  // a render under way, between frames
     Pcm pcm;
 };

@@ -29,7 +29,7 @@ void Text::setText(const std::string& text) {
 }
 
 void Text::fields(FieldVisitor& v) {
-    v("text", text_);  // the starting text is not a change
+    v("text", text_);                                // the starting text is not a change
     v("size", size, FieldRange{0.0, 1000.0, true});  // above 0, at most far past a screenful
     v("color", color);
     std::string align = alignName(this->align);

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-
 namespace varkun::bot {
 
 namespace {
 
 constexpr std::uint64_t kSeedMix = 0x9e3779b97f4a7c15ULL;  // the bot's draws apart from the game's
 constexpr float kPinnedX = -12.0f;
-constexpr float kFeet = 0.06f;  // this close to a top, the runner stands on it
+constexpr float kFeet = 0.06f;          // this close to a top, the runner stands on it
 constexpr float kFallingStep = 0.005f;  // down at least this much a frame, the runner is falling
 constexpr float kStillStep = 0.001f;    // moving less than this, it is still
 constexpr float kRisingStep = 0.05f;    // up more than this a frame, it is well on its way up
-constexpr float kBumpDrop = 0.06f;      // a rise slowing by more than this in a frame was stopped (a fast fall slows it by 0.04)
+constexpr float kBumpDrop =
+    0.06f;  // a rise slowing by more than this in a frame was stopped (a fast fall slows it by 0.04)
 
 const SeenObject* visibleButton(const WorldView& view, const std::string& name) {
     const SeenObject* o = view.find(name);
@@ -136,7 +136,8 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (lastDy_ < -kFallingStep && std::abs(dy) < kStillStep) standing = true;
     // A rise that stops dead has met a platform's underside, which after the second jump is
     // taken as a landing.
-    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && runner_.state == RunnerModel::State::Air1) runner_.land();
+    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && runner_.state == RunnerModel::State::Air1)
+        runner_.land();
     lastDy_ = dy;
     standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
     if (standing && !runner_.onSupport) runner_.land();

@@ -20,11 +20,11 @@ std::uint64_t key(vk::ObjectId id, std::uint32_t index) {
 struct WarningKind {
     const char* templateName;
     const char* fighter;  // the template of what it announces
-    int frames;       // from the warning's first sight to the fighter's first step
-    vk::Vec2 offset;  // of the fighter's box from the warning
-    vk::Vec2 half;    // of the fighter's box
-    vk::Vec2 speed;   // units per second as it starts
-    vk::Vec2 push;    // units per second squared, every step
+    int frames;           // from the warning's first sight to the fighter's first step
+    vk::Vec2 offset;      // of the fighter's box from the warning
+    vk::Vec2 half;        // of the fighter's box
+    vk::Vec2 speed;       // units per second as it starts
+    vk::Vec2 push;        // units per second squared, every step
     float drag;
     float spentBelow;  // its box's centre below this, it can no longer hurt
 };
@@ -34,14 +34,46 @@ constexpr float kNever = -1e9f;
 constexpr float kPelzarSpent = -9.0f;  // the falling fighter's own height where it stops hurting
 const WarningKind kWarnings[] = {
     // Leaps up from under the runner's feet with one kick against strong gravity.
-    {"incomingBrisel", "brisel", 33, {0.0f, -7.1f}, {0.6f, 1.1f}, {0.0f, 35.55f}, {0.0f, kGravity * 6.0f}, 0.0f, kNever},
+    {"incomingBrisel",
+     "brisel",
+     33,
+     {0.0f, -7.1f},
+     {0.6f, 1.1f},
+     {0.0f, 35.55f},
+     {0.0f, kGravity * 6.0f},
+     0.0f,
+     kNever},
     // Comes from behind at the warning's height, pushed towards the runner.
-    {"incomingHoltar", "holtar", 46, {-5.0f, 0.0f}, {0.8f, 0.8f}, {0.0f, 0.0f}, {1000.0f / 60.0f, 0.0f}, 0.6f, kNever},
+    {"incomingHoltar",
+     "holtar",
+     46,
+     {-5.0f, 0.0f},
+     {0.8f, 0.8f},
+     {0.0f, 0.0f},
+     {1000.0f / 60.0f, 0.0f},
+     0.6f,
+     kNever},
     // Falls straight onto the runner's place from above the screen, and is spent at the runner's
     // shoulders: a slide goes under it.
-    {"incomingPelzar", "pelzar", 41, {-22.0f, 7.0f}, {0.7f, 1.0f}, {0.0f, -24.0f}, {0.0f, 0.0f}, 0.0f, kPelzarSpent + 1.5f},
+    {"incomingPelzar",
+     "pelzar",
+     41,
+     {-22.0f, 7.0f},
+     {0.7f, 1.0f},
+     {0.0f, -24.0f},
+     {0.0f, 0.0f},
+     0.0f,
+     kPelzarSpent + 1.5f},
     // Flies in from the right at the warning's height.
-    {"incomingWototo", "wototo", 31, {0.0f, -0.1f}, {0.9f, 0.55f}, {0.0f, 0.0f}, {-1000.0f / 60.0f / 0.4f, 0.0f}, 1.2f, kNever},
+    {"incomingWototo",
+     "wototo",
+     31,
+     {0.0f, -0.1f},
+     {0.9f, 0.55f},
+     {0.0f, 0.0f},
+     {-1000.0f / 60.0f / 0.4f, 0.0f},
+     1.2f,
+     kNever},
 };
 
 const WarningKind* warningKind(const std::string& templateName) {
@@ -77,7 +109,8 @@ void HazardTracker::observe(const WorldView& view) {
     supports_.clear();
     bouncers_.clear();
     for (const SeenObject& o : view.objects) {
-        if (isWarning(o) && warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
+        if (isWarning(o) &&
+            warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
             ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
@@ -141,8 +174,7 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
     constexpr float kLeapPull = -9.81f * 7.0f;
     const bool leaper = o.templateName == "gundra";
     float objectX = o.position.x;
-    const float spentBelow =
-        o.templateName == "pelzar" ? kPelzarSpent + (t.last.y - o.position.y) : kNever;
+    const float spentBelow = o.templateName == "pelzar" ? kPelzarSpent + (t.last.y - o.position.y) : kNever;
 
     Foreseen f;
     f.half = half;

@@ -15,7 +15,7 @@ namespace varkun::bot {
 struct Foreseen {
     vk::Vec2 half;
     std::vector<vk::Vec2> centres;
-    int from = 0;  // the first frame it is there (a warning's fighter is not out yet)
+    int from = 0;   // the first frame it is there (a warning's fighter is not out yet)
     int until = 0;  // the first frame it can no longer hurt (it is still seen, but spent)
 };
 

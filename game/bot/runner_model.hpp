@@ -43,10 +43,10 @@ struct RunnerModel {
     float gravityScale = 3.0f;
     int jumps = 2;
     State state = State::Running;
-    int slideFrames = 0;   // frames the low slide box has left
-    int slideLength = 36;  // frames a slide keeps the runner low (learnt by watching)
-    float slideTop = 0.0f; // the low box's top above the runner's centre (learnt by watching)
-    int goBackFrames = 0;  // frames the drop-back window has left
+    int slideFrames = 0;    // frames the low slide box has left
+    int slideLength = 36;   // frames a slide keeps the runner low (learnt by watching)
+    float slideTop = 0.0f;  // the low box's top above the runner's centre (learnt by watching)
+    int goBackFrames = 0;   // frames the drop-back window has left
     bool onSupport = true;
     bool inBouncer = false;  // inside a bouncer: it gives its jump once a pass
 
@@ -94,7 +94,8 @@ inline bool RunnerModel::step(const std::vector<Support>& supports, int frames) 
             y = s.bottom - topOffset;
             vy = 0.0f;
             headBumped = true;
-        } else if (bottom() < s.top - runner_rules::kTouch && y + topOffset > s.bottom + runner_rules::kTouch) {
+        } else if (bottom() < s.top - runner_rules::kTouch &&
+                   y + topOffset > s.bottom + runner_rules::kTouch) {
             clean = false;
         }
     }

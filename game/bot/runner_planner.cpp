@@ -9,12 +9,12 @@ namespace varkun::bot {
 namespace {
 
 constexpr int kHorizon = HazardTracker::kHorizon;
-constexpr float kMargin = 0.15f;  // foresight is not exact: keep this far from every danger
-constexpr float kComfort = 0.6f;  // closer than this costs, so the bot prefers wide berths
-constexpr float kSlack = 0.1f;    // a kept sequence may come this much closer than promised
-constexpr int kCloseTrouble = 24;    // nearer than this, no way through is looked for more often
-constexpr int kSearchEvery = 6;      // while the trouble is far, every few frames
-constexpr int kSearchEveryClose = 2; // and close, every other frame (at once when it changes)
+constexpr float kMargin = 0.15f;         // foresight is not exact: keep this far from every danger
+constexpr float kComfort = 0.6f;         // closer than this costs, so the bot prefers wide berths
+constexpr float kSlack = 0.1f;           // a kept sequence may come this much closer than promised
+constexpr int kCloseTrouble = 24;        // nearer than this, no way through is looked for more often
+constexpr int kSearchEvery = 6;          // while the trouble is far, every few frames
+constexpr int kSearchEveryClose = 2;     // and close, every other frame (at once when it changes)
 constexpr float kMostWaitBonus = 0.08f;  // the most that waiting takes off a sequence's cost
 
 // Every sequence worth trying, from now or after a wait.
@@ -35,13 +35,15 @@ const std::vector<Plan>& candidatePlans() {
             // A hop cut short by a fast fall, then a slide once back on the ground.
             for (int g : {1, 4})
                 for (int s : {16, 22, 30})
-                    out.push_back(Plan{}.then(d, Press::Up).then(d + g, Press::Down).then(d + s, Press::Down));
+                    out.push_back(
+                        Plan{}.then(d, Press::Up).then(d + g, Press::Down).then(d + s, Press::Down));
             out.push_back(Plan{}.then(d, Press::Down));
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
         }
         // Fewest presses first: once a way is safe, longer ones cannot beat it.
-        std::stable_sort(out.begin(), out.end(), [](const Plan& a, const Plan& b) { return a.count < b.count; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Plan& a, const Plan& b) { return a.count < b.count; });
         return out;
     }();
     return plans;
@@ -178,7 +180,8 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
 
 // No one sequence gets through: the ones that last longest are tried again with a second sequence
 // after their last press, for dangers that come one after another.
-void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost) {
+void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome,
+                                 float& bestCost) {
     constexpr std::size_t kLeads = 12;
     constexpr int kReadyBucket = 8;
     constexpr int kTailPresses = 2;
@@ -193,14 +196,17 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& p = candidatePlans()[i];
         if (outcomes_[i].hitAt < 0) continue;
-        leads.push_back({&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
+        leads.push_back(
+            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
     }
-    std::sort(leads.begin(), leads.end(),
-              [](const Lead& a, const Lead& b) { return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost); });
+    std::sort(leads.begin(), leads.end(), [](const Lead& a, const Lead& b) {
+        return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost);
+    });
     // The best few, and the best of each other footing they are caught on and each other time
     // they have both jumps back by (the way up onto a platform, or down to the ground in time,
     // is caught no later than staying put, but leads somewhere else).
-    std::vector<Lead> chosen(leads.begin(), leads.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, leads.size())));
+    std::vector<Lead> chosen(
+        leads.begin(), leads.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, leads.size())));
     std::vector<int> footings;
     std::vector<std::pair<int, int>> kinds;
     for (const Lead& l : chosen) {
@@ -208,7 +214,8 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
     }
     for (const Lead& l : leads)
-        if (chosen.size() < kLeads && std::find(footings.begin(), footings.end(), l.footing) == footings.end()) {
+        if (chosen.size() < kLeads &&
+            std::find(footings.begin(), footings.end(), l.footing) == footings.end()) {
             chosen.push_back(l);
             footings.push_back(l.footing);
             kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
@@ -236,9 +243,12 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
-            if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost) break;
+            if (bestOutcome.safe() &&
+                static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
+                break;
             const int tailStart = start + tail.steps[0].frame;
-            if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size()) continue;
+            if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size())
+                continue;
             Plan joined = lead;
             for (int i = 0; i < tail.count; ++i) {
                 const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
@@ -338,7 +348,8 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         }
     }
     // Trouble close at hand is met by one sequence or not at all.
-    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) continueBest(runner, best, bestOutcome, bestCost);
+    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble)
+        continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
     held_ = true;

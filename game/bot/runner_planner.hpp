@@ -33,9 +33,9 @@ struct Plan {
 
 struct PlanOutcome {
     int hitAt = HazardTracker::kHorizon;  // the first frame it is caught; kHorizon when never
-    float clearance = 1e9f;               // the closest it comes to a danger (capped where it stops mattering)
-    int footing = 0;                      // where it stands when caught: 0 in the air, else the height it stands at
-    int readyAt = -1;                     // the first frame after its last press with both jumps back
+    float clearance = 1e9f;  // the closest it comes to a danger (capped where it stops mattering)
+    int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
+    int readyAt = -1;        // the first frame after its last press with both jumps back
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
@@ -49,7 +49,9 @@ public:
     };
     const Danger* dangersBegin(int frame) const { return dangers_.data() + dangerStart_[frame]; }
     const Danger* dangersEnd(int frame) const { return dangers_.data() + dangerStart_[frame + 1]; }
-    const std::vector<Support>& supports(int frame) const { return supports_[static_cast<std::size_t>(frame)]; }
+    const std::vector<Support>& supports(int frame) const {
+        return supports_[static_cast<std::size_t>(frame)];
+    }
     // After this frame nothing near can hurt or carry the runner: only the ground is left.
     int lastEvent() const { return lastEvent_; }
     const std::vector<Bouncer>& bouncers() const { return bouncers_; }
@@ -79,8 +81,8 @@ private:
     Lookahead ahead_;
     bool held_ = false;  // a sequence is being followed
     Plan plan_;
-    PlanOutcome promised_;  // what the sequence was expected to give when chosen
-    RunnerModel expected_;  // where the runner should be this frame if all went as foreseen
+    PlanOutcome promised_;               // what the sequence was expected to give when chosen
+    RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
     // The runner frame by frame after one press, by that press (see openingIndex), and after a

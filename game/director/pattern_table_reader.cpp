@@ -110,7 +110,8 @@ double number(std::string_view s) {
     const char* last = first + s.size();
     auto [end, ec] = std::from_chars(first, last, value);
     const bool outOfRange = ec == std::errc::result_out_of_range;
-    if (s.empty() || end != last || (ec != std::errc() && !outOfRange) || (!outOfRange && !std::isfinite(value)))
+    if (s.empty() || end != last || (ec != std::errc() && !outOfRange) ||
+        (!outOfRange && !std::isfinite(value)))
         throw LineFault{"expected a number, got " + quoted(s)};
     if (outOfRange || std::fabs(value) > kMaxCoordinate)
         throw LineFault{"expected a number from -10000 to 10000 (a place in the world), got " + quoted(s) +

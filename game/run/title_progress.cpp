@@ -14,7 +14,8 @@ void titleProgress::fields(vk::FieldVisitor& v) {
 }
 
 void titleProgress::start() {
-    if (vk::Text* t = text(recordText)) t->setText("Récord: " + std::to_string(store().get(progress::kRecord)));
+    if (vk::Text* t = text(recordText))
+        t->setText("Récord: " + std::to_string(store().get(progress::kRecord)));
     if (vk::Text* t = text(coinsText)) t->setText(std::to_string(store().get(progress::kCoinSaved)));
 }
 

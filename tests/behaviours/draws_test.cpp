@@ -127,7 +127,8 @@ TEST_P(Draws, CoverExactlyTheirRange) {
         EXPECT_GE(v, d.lowest) << n << " draws of " << v;
         EXPECT_LE(v, d.highest) << n << " draws of " << v;
     }
-    for (int v = d.lowest; v <= d.highest; ++v) EXPECT_GT(seen[v], 0) << v << " never came in " << drawn.size();
+    for (int v = d.lowest; v <= d.highest; ++v)
+        EXPECT_GT(seen[v], 0) << v << " never came in " << drawn.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,11 +139,22 @@ INSTANTIATE_TEST_SUITE_P(
         Draw{"SecondPreDrawnHeight", 1, 6, [] { return directorPicks("randomPosition2", 200); }},
         Draw{"WototoDrawnHeight", 1, 6, [] { return drawnHeights(84, "incomingWototo", 200); }},
         Draw{"HoltarDrawnHeight", 1, 6, [] { return drawnHeights(85, "incomingHoltar", 200); }},
-        Draw{"QuessaCalls", 1, 5, [] { return fighterCalls("quessa", {60, 15, 0}, {{"cont", 19}}, 5, 40); }},
-        Draw{"BriselCalls", 1, 4, [] { return fighterCalls("brisel", {0, -11, 0}, {{"cont", 9}}, 5, 30); }},
-        Draw{"DraviaCalls", 1, 7, [] { return fighterCalls("dravia", {18, -5, 0}, {{"cont", 22}}, 5, 40); }},
+        Draw{"QuessaCalls", 1, 5,
+             [] {
+                 return fighterCalls("quessa", {60, 15, 0}, {{"cont", 19}}, 5, 40);
+             }},
+        Draw{"BriselCalls", 1, 4,
+             [] {
+                 return fighterCalls("brisel", {0, -11, 0}, {{"cont", 9}}, 5, 30);
+             }},
+        Draw{"DraviaCalls", 1, 7,
+             [] {
+                 return fighterCalls("dravia", {18, -5, 0}, {{"cont", 22}}, 5, 40);
+             }},
         Draw{"GundraCries", 1, 7,
-             [] { return fighterCalls("gundra", {-20, 0, 0}, {{"sound", false}}, 5, 40); }},
+             [] {
+                 return fighterCalls("gundra", {-20, 0, 0}, {{"sound", false}}, 5, 40);
+             }},
         Draw{"DeathSting", 1, 5,
              [] {
                  DrawWorld w;

@@ -248,15 +248,15 @@ TEST(PelzarFall, BelowTheGroundLineAtOnceIsSpent) {
 TEST(PelzarFall, SpentOnTheFrameItsFallCrossesTheGroundLine) {
     struct Case {
         const char* name;
-        float y;       // where it is made
-        int frames;    // frames it lives
-        bool spent;    // box off and landed state
+        float y;     // where it is made
+        int frames;  // frames it lives
+        bool spent;  // box off and landed state
     };
     const Case cases[] = {
         {"one fall above the line stays armed", -8.5f, 1, false},  // -8.9
-        {"crossing on the first fall", -8.8f, 1, true},           // -9.2
-        {"crossing on the third fall", -8.0f, 3, true},           // -9.2
-        {"just above after two falls", -8.1f, 2, false},          // -8.9
+        {"crossing on the first fall", -8.8f, 1, true},            // -9.2
+        {"crossing on the third fall", -8.0f, 3, true},            // -9.2
+        {"just above after two falls", -8.1f, 2, false},           // -8.9
     };
     for (const auto& c : cases) {
         FighterWorld w;

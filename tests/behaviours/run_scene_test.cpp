@@ -272,8 +272,9 @@ TEST_P(TitleButtonsOnScreen, ATapOnAnyPartOfAButtonPressesItAndNeverStartsTheRun
     const ScreenCase sc = GetParam();
     for (int n = 1; n <= 5; ++n) {
         // Its corners, just inside, and its middle.
-        for (const auto& [fx, fy] : {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
-                                    std::pair{-0.49f, -0.49f}, std::pair{0.0f, 0.0f}}) {
+        for (const auto& [fx, fy] :
+             {std::pair{-0.49f, 0.49f}, std::pair{0.49f, -0.49f}, std::pair{0.49f, 0.49f},
+              std::pair{-0.49f, -0.49f}, std::pair{0.0f, 0.0f}}) {
             MenuScenes menus;
             RunWorld w("juego", 7, menus.roots());
             w.frames(5);
@@ -281,14 +282,16 @@ TEST_P(TitleButtonsOnScreen, ATapOnAnyPartOfAButtonPressesItAndNeverStartsTheRun
             const vk::Object* b = w.game->find(name);
             ASSERT_NE(b, nullptr);
             ASSERT_TRUE(b->button);
-            const vk::Vec2 at{b->position().x + fx * b->button->size.x, b->position().y + fy * b->button->size.y};
+            const vk::Vec2 at{b->position().x + fx * b->button->size.x,
+                              b->position().y + fy * b->button->size.y};
             const vk::Vec2 px = vk::Camera::worldToScreen(at, sc.w, sc.h);
             vk::InputSnapshot began = touches(sc.w, {{1, px.x, px.y, vk::TouchPhase::Began}});
             vk::InputSnapshot ended = touches(sc.w, {{1, px.x, px.y, vk::TouchPhase::Ended}});
             began.screenHeight = ended.screenHeight = sc.h;
             w.frame(began);
             w.frame(ended);
-            EXPECT_FALSE(w.varkun().localStart) << name << " at (" << at.x << ", " << at.y << ") started a run";
+            EXPECT_FALSE(w.varkun().localStart)
+                << name << " at (" << at.x << ", " << at.y << ") started a run";
             EXPECT_EQ(controller(w).BGVelocity, 0) << name;
             const bool pressed = n == 5 ? controller(w).reproducted : controller(w).flagSelect;
             EXPECT_TRUE(pressed) << name << " at (" << at.x << ", " << at.y << ") was not pressed";

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -115,16 +114,20 @@ const PatternCase kPatterns[] = {
     {"ChargersBehindAndAGrabber", 65},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, BotGetsThrough, testing::ValuesIn(kPatterns),
-                         [](const testing::TestParamInfo<PatternCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<PatternCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // How long a slide keeps the runner low is the runner's art, not a rule: the bot reads it off the
 // runner's box. Here the slide is cut to half, and a slide timed for the old length stands up
 // under the falling fighter.
 TEST(Bot, LearnsHowLongASlideLastsFromTheRunnersBox) {
     const std::filesystem::path layer = testing_support::tempDir("short-slide");
-    auto anims = nlohmann::json::parse(testing_support::readFile(testing_support::gameAssets() + "/anims/varkun.json"));
+    auto anims = nlohmann::json::parse(
+        testing_support::readFile(testing_support::gameAssets() + "/anims/varkun.json"));
     for (auto& [name, state] : anims["states"].items())
-        if (name.size() > 5 && name.compare(name.size() - 5, 5, "Slide") == 0) state["fps"] = 20;  // 18 frames
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "Slide") == 0)
+            state["fps"] = 20;  // 18 frames
     testing_support::writeFile(layer / "anims" / "varkun.json", anims.dump());
     constexpr std::int64_t kLimit = 1500;
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {

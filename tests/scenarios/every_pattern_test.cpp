@@ -21,8 +21,8 @@ using testing_support::SessionRun;
 
 struct PatternRow {
     int pattern;
-    std::int64_t horizon;  // the last frame played: the pattern's end and 400 frames
-    const char* script;    // "F up, F down, ...": each key goes down on F and up on F + 1
+    std::int64_t horizon;                // the last frame played: the pattern's end and 400 frames
+    const char* script;                  // "F up, F down, ...": each key goes down on F and up on F + 1
     const char* unsurvivable = nullptr;  // why no script survives it yet
 };
 
@@ -49,7 +49,9 @@ std::string inputOf(const PatternRow& row) {
     return input;
 }
 
-void PrintTo(const PatternRow& row, std::ostream* os) { *os << "pattern " << row.pattern; }
+void PrintTo(const PatternRow& row, std::ostream* os) {
+    *os << "pattern " << row.pattern;
+}
 
 class EveryPatternSurvives : public ::testing::TestWithParam<PatternRow> {};
 
@@ -73,8 +75,8 @@ TEST_P(EveryPatternSurvives, WithTheSolversScript) {
             picked = true;
         }
         ASSERT_FALSE(varkun.isDie || varkun.grabbed)
-            << "pattern " << row.pattern << " ends the run on frame " << run.frameNumber() << " with the script \""
-            << row.script << "\"";
+            << "pattern " << row.pattern << " ends the run on frame " << run.frameNumber()
+            << " with the script \"" << row.script << "\"";
     }
 }
 

@@ -11,17 +11,17 @@
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/font.hpp"
-#include "game/register.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/store.hpp"
-#include "tests/support/paths.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/menus/intro_script.hpp"
 #include "game/menus/progress_keys.hpp"
+#include "game/register.hpp"
 #include "game/run/game_controller.hpp"
 #include "game/run/hud_controller.hpp"
 #include "game/run/varkun_controller.hpp"
+#include "tests/support/paths.hpp"
 #include "tests/support/session_run.hpp"
 
 namespace varkun {
@@ -31,7 +31,8 @@ using testing_support::SessionRun;
 namespace progress = varkun::progress;
 
 // A save holding these values, for a session to open.
-std::string saveWith(const std::string& name, std::initializer_list<std::pair<std::string_view, int>> values) {
+std::string saveWith(const std::string& name,
+                     std::initializer_list<std::pair<std::string_view, int>> values) {
     const std::string path = (testing_support::tempDir(name) / "progress.db").string();
     std::string notice;
     auto store = vk::SqliteStore::open(path, notice);
@@ -41,7 +42,8 @@ std::string saveWith(const std::string& name, std::initializer_list<std::pair<st
     return path;
 }
 
-varkun::Options optionsWithSave(const std::string& scene, const std::string& save, const std::string& input = "") {
+varkun::Options optionsWithSave(const std::string& scene, const std::string& save,
+                                const std::string& input = "") {
     varkun::Options o = SessionRun::options(scene, input);
     o.save = save;
     return o;
@@ -61,7 +63,8 @@ bool runUntilScene(SessionRun& run, const std::string& scene, int pressEvery = 0
 }
 
 bool runStarted(SessionRun& run) {
-    return run.behaviour<HUDController>("HUD").startGame || run.behaviour<GameController>("GameController").BGVelocity != 0 ||
+    return run.behaviour<HUDController>("HUD").startGame ||
+           run.behaviour<GameController>("GameController").BGVelocity != 0 ||
            run.behaviour<VarkunController>("varkun").localStart;
 }
 
@@ -74,14 +77,12 @@ TEST(SceneLoads, WhatIsHeldWhenTheTitleLoadsDoesNotStartTheRun) {
         void (*again)(vk::InputTracker&);
     };
     const Case cases[] = {
-        {"key up",
-         [](vk::InputTracker& t) { t.keyEvent(vk::Key::Up, true); },
+        {"key up", [](vk::InputTracker& t) { t.keyEvent(vk::Key::Up, true); },
          [](vk::InputTracker& t) {
              t.keyEvent(vk::Key::Up, false);
              t.keyEvent(vk::Key::Up, true);
          }},
-        {"a finger in the start band",
-         [](vk::InputTracker& t) { t.touchBegan(4, 640.0f, 360.0f); },
+        {"a finger in the start band", [](vk::InputTracker& t) { t.touchBegan(4, 640.0f, 360.0f); },
          [](vk::InputTracker& t) {
              t.touchEnded(4, 640.0f, 360.0f);
              t.touchBegan(5, 640.0f, 360.0f);
@@ -106,7 +107,8 @@ TEST(SceneLoads, WhatIsHeldWhenTheTitleLoadsDoesNotStartTheRun) {
 // The title opened straight (or the demo, which opens it so) wears the saved skin from its first
 // frame, and says what the player has made so far.
 TEST(Title, WearsTheSavedSkinAndShowsTheRecordAndCoins) {
-    const std::string save = saveWith("title", {{progress::kSkinSaved, 3}, {progress::kRecord, 4321}, {progress::kCoinSaved, 57}});
+    const std::string save =
+        saveWith("title", {{progress::kSkinSaved, 3}, {progress::kRecord, 4321}, {progress::kCoinSaved, 57}});
     SessionRun run(optionsWithSave("juego", save));
     ASSERT_TRUE(run.started());
     run.frames(1);
@@ -150,7 +152,8 @@ TEST(DeathOverlay, ShowsTheDistanceTheRecordAndANewRecord) {
 
 // The controls are taught until learnt, and never again once the save says so.
 TEST(ControlsCoach, ShownUntilAJumpAndASlideOrADeathThenNeverAgain) {
-    const char* lesson[] = {"coachJumpSide", "coachJumpIcon", "coachUpKey", "coachDownSide", "coachDownIcon", "coachDownKey"};
+    const char* lesson[] = {"coachJumpSide", "coachJumpIcon", "coachUpKey",
+                            "coachDownSide", "coachDownIcon", "coachDownKey"};
     struct Case {
         const char* what;
         const char* input;
@@ -168,7 +171,8 @@ TEST(ControlsCoach, ShownUntilAJumpAndASlideOrADeathThenNeverAgain) {
             SessionRun run(optionsWithSave("juego", save, c.input));
             ASSERT_TRUE(run.started());
             run.until(20);
-            for (const char* part : lesson) EXPECT_NE(run.find(part), nullptr) << part << " not shown to a new player";
+            for (const char* part : lesson)
+                EXPECT_NE(run.find(part), nullptr) << part << " not shown to a new player";
             if (c.die) run.session().game().find("varkun")->behaviour<VarkunController>()->DieAlarm();
             run.until(400);
             for (const char* part : lesson) EXPECT_EQ(run.find(part), nullptr) << part << " still shown";
@@ -245,8 +249,8 @@ TEST(PauseAndMute, PauseHoldsTheRunTapCountsInMuteToggles) {
     SessionRun run(optionsWithSave("juego", saveWith("pause", {}), "10 key up down\n11 key up up\n"));
     bool muted = false;
     int soundHeld = 0;
-    run.session().enableOnScreenControls({[&] { return muted; }, [&](bool m) { muted = m; },
-                                          [&](bool held) { soundHeld += held ? 1 : -1; }});
+    run.session().enableOnScreenControls(
+        {[&] { return muted; }, [&](bool m) { muted = m; }, [&](bool held) { soundHeld += held ? 1 : -1; }});
     vk::InputTracker& in = run.session().input();
     in.setScreen(1280, 720);
     run.until(100);
@@ -335,7 +339,10 @@ TEST_F(SceneControls, LabelsSitInsideTheirButtons) {
         float width = 0.0f;
         for (const auto& l : lines) width = std::max(width, l.width);
         const float px = style.size / vk::FontMetrics::kCap;
-        const float capBlock = static_cast<float>((static_cast<int>(lines.size()) - 1) * vk::FontMetrics::kLine + vk::FontMetrics::kCap) * px;
+        const float capBlock =
+            static_cast<float>((static_cast<int>(lines.size()) - 1) * vk::FontMetrics::kLine +
+                               vk::FontMetrics::kCap) *
+            px;
         const float top = capBlock / 2 + vk::FontMetrics::kAbove * px;
         const float bottom = capBlock / 2 + vk::FontMetrics::kBelow * px;
         float ox = 0.0f, oy = 0.0f;

@@ -244,15 +244,19 @@ TEST_P(SdlFramePlacement, ScalesByWholePixelsWhereTheScreenAllows) {
     vk::sdl::outputToFrame(static_cast<float>(r.x), static_cast<float>(r.y), c.outW, c.outH, fx, fy);
     EXPECT_FLOAT_EQ(fx, 0.0f);
     EXPECT_FLOAT_EQ(fy, 0.0f);
-    vk::sdl::outputToFrame(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h), c.outW, c.outH, fx, fy);
+    vk::sdl::outputToFrame(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h), c.outW, c.outH, fx,
+                           fy);
     EXPECT_FLOAT_EQ(fx, 640.0f);
     EXPECT_FLOAT_EQ(fy, 360.0f);
     vk::sdl::outputToFrame(static_cast<float>(r.x) - 10.0f, 0.0f, c.outW, c.outH, fx, fy);
     EXPECT_LT(fx, 0.0f) << "the bars lie outside the picture";
     // A click on an art pixel reaches the game at that pixel's world point.
-    for (const auto& [px, py] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
-        const float ox = static_cast<float>(r.x) + (static_cast<float>(px) + 0.5f) * static_cast<float>(r.w) / 640.0f;
-        const float oy = static_cast<float>(r.y) + (static_cast<float>(py) + 0.5f) * static_cast<float>(r.h) / 360.0f;
+    for (const auto& [px, py] :
+         {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}, std::pair{501, 77}}) {
+        const float ox =
+            static_cast<float>(r.x) + (static_cast<float>(px) + 0.5f) * static_cast<float>(r.w) / 640.0f;
+        const float oy =
+            static_cast<float>(r.y) + (static_cast<float>(py) + 0.5f) * static_cast<float>(r.h) / 360.0f;
         float gx = 0, gy = 0;
         vk::sdl::outputToLetterbox(ox, oy, c.outW, c.outH, gx, gy);
         const vk::Vec2 got = vk::Camera::screenToWorld(gx, gy, c.outW, c.outH);
@@ -263,17 +267,17 @@ TEST_P(SdlFramePlacement, ScalesByWholePixelsWhereTheScreenAllows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, SdlFramePlacement,
-    ::testing::Values(PlacementCase{"own_size", 640, 360, {0, 0, 640, 360}},
-                      PlacementCase{"twice", 1280, 720, {0, 0, 1280, 720}},
-                      PlacementCase{"full_hd", 1920, 1080, {0, 0, 1920, 1080}},
-                      PlacementCase{"laptop", 1366, 768, {43, 24, 1280, 720}},
-                      PlacementCase{"phone_landscape", 2532, 1170, {306, 45, 1920, 1080}},
-                      PlacementCase{"between_scales", 1000, 600, {0, 18, 1000, 563}},
-                      PlacementCase{"tall", 800, 1000, {80, 320, 640, 360}},
-                      PlacementCase{"small", 320, 180, {0, 0, 320, 180}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, SdlFramePlacement,
+                         ::testing::Values(PlacementCase{"own_size", 640, 360, {0, 0, 640, 360}},
+                                           PlacementCase{"twice", 1280, 720, {0, 0, 1280, 720}},
+                                           PlacementCase{"full_hd", 1920, 1080, {0, 0, 1920, 1080}},
+                                           PlacementCase{"laptop", 1366, 768, {43, 24, 1280, 720}},
+                                           PlacementCase{
+                                               "phone_landscape", 2532, 1170, {306, 45, 1920, 1080}},
+                                           PlacementCase{"between_scales", 1000, 600, {0, 18, 1000, 563}},
+                                           PlacementCase{"tall", 800, 1000, {80, 320, 640, 360}},
+                                           PlacementCase{"small", 320, 180, {0, 0, 320, 180}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The atlas goes up by bands of rows: what a list draws from is uploaded before it is drawn, the
 // rest when asked for. Two pictures on bands of their own: a tall red one at the top, a green strip

@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, NumberFaults,
     testing::Values(
         Fault{"PositionBeyondFloat", "scenes/main.json", withVarkun(R"("position": [1e39, 0])"),
-              "/objects/0/position/0: expected a number -10000 to 10000, got 1e+39 (beyond the range of a float)"},
+              "/objects/0/position/0: expected a number -10000 to 10000, got 1e+39 (beyond the range of a "
+              "float)"},
         Fault{"RotationBeyondFloat", "scenes/main.json", withVarkun(R"("rotation": -1e39)"),
               "/objects/0/rotation: expected a number (degrees), got -1e+39 (beyond the range of a float)"},
         Fault{"ColliderOffsetFarAway", "scenes/main.json",
@@ -505,8 +506,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DuplicateKeys, TheSameKeyInSiblingObjectsIsFine) {
     nlohmann::json out;
     std::vector<vk::AssetError> errors;
-    EXPECT_TRUE(vk::parseJsonText(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 1}, {"k": 2}]})", "f.json", out,
-                                  errors));
+    EXPECT_TRUE(vk::parseJsonText(R"({"a": {"k": 1}, "b": {"k": 2}, "c": [{"k": 1}, {"k": 2}]})", "f.json",
+                                  out, errors));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(out["c"][1]["k"], 2);
 }
@@ -543,13 +544,15 @@ TEST(SceneReferences, EveryScenesTheCodeLoadsMustBeThere) {
     for (const auto& c : cases) {
         testing_support::TempAssets files;
         for (const auto& s : c.scenes) files.write("scenes/" + s + ".json", scene(R"({"name": "x"})"));
-        files.write("scenes/main.json", scene(R"({"name": "x", "behaviours": [{"type": ")" + c.behaviour + R"("}]})"));
+        files.write("scenes/main.json",
+                    scene(R"({"name": "x", "behaviours": [{"type": ")" + c.behaviour + R"("}]})"));
         const auto errors = loadGameScenes(files);
-        ASSERT_EQ(errors.size(), c.missing.size()) << c.name << ": " << (errors.empty() ? "" : errors.front());
+        ASSERT_EQ(errors.size(), c.missing.size())
+            << c.name << ": " << (errors.empty() ? "" : errors.front());
         for (std::size_t i = 0; i < c.missing.size(); ++i)
-            EXPECT_EQ(errors[i], files.file("scenes/main.json") + ":/objects/0/behaviours/0/type: " + c.behaviour +
-                                     " loads the scene \"" + c.missing[i] + "\": no assets/scenes/" + c.missing[i] +
-                                     ".json")
+            EXPECT_EQ(errors[i], files.file("scenes/main.json") +
+                                     ":/objects/0/behaviours/0/type: " + c.behaviour + " loads the scene \"" +
+                                     c.missing[i] + "\": no assets/scenes/" + c.missing[i] + ".json")
                 << c.name;
     }
 }
@@ -562,9 +565,10 @@ TEST(SceneReferences, AFieldNamingASceneIsCheckedLikeATemplate) {
                                                "fields": {"reopen": "main"}}]})"));
     const auto errors = loadGameScenes(files);
     ASSERT_EQ(errors.size(), 1u) << errors.front();
-    EXPECT_EQ(errors[0], files.file("scenes/main.json") +
-                             ":/objects/0/behaviours/0/fields/reopen: no scene \"estadistica\" (assets/scenes/"
-                             "estadistica.json)");
+    EXPECT_EQ(errors[0],
+              files.file("scenes/main.json") +
+                  ":/objects/0/behaviours/0/fields/reopen: no scene \"estadistica\" (assets/scenes/"
+                  "estadistica.json)");
 }
 
 // ---- bounds -----------------------------------------------------------------------------------
@@ -583,7 +587,8 @@ TEST_P(Bounds, AreAssetErrorsAtTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loader, Bounds,
-    testing::Values(Fault{"ThousandAndOneObjects", "scenes/main.json", scene(repeated(R"({"name": "x"})", 1001)),
+    testing::Values(Fault{"ThousandAndOneObjects", "scenes/main.json",
+                          scene(repeated(R"({"name": "x"})", 1001)),
                           "/objects: expected at most 1000 objects in a scene, got 1001"},
                     Fault{"SixtyFiveColliders", "templates/t.json",
                           R"({"colliders": [)" + repeated(R"({"shape": "box"})", 65) + "]}",
@@ -613,8 +618,9 @@ TEST(Bounds, AFileLargerThanSixteenMegabytesIsNotRead) {
         vk::Assets assets;
         const auto errors = files.load(assets, registry);
         ASSERT_EQ(errors.size(), 1u) << file;
-        EXPECT_EQ(errors[0], files.file(file) +
-                                 ": the file is 16777217 bytes: an asset file may be at most 16777216 bytes (16 MB)");
+        EXPECT_EQ(errors[0],
+                  files.file(file) +
+                      ": the file is 16777217 bytes: an asset file may be at most 16777216 bytes (16 MB)");
     }
 }
 
@@ -626,7 +632,8 @@ TEST(Messages, ABrokenSheetSaysItsCauseOnceNotOncePerPictureItHeld) {
     files.write("sprites/broken.sheet", "color a #fffff\nframe one\na\nframe two\na\nframe three\na\n");
     std::string objects;
     for (const char* p : {"one", "two", "three", "one"})
-        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": "x", "sprite": {"picture": ")" + p + R"("}})";
+        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": "x", "sprite": {"picture": ")" + p +
+                   R"("}})";
     // A picture no sheet names is still reported.
     objects += R"(, {"name": "y", "image": {"picture": "four"}})";
     files.write("scenes/main.json", scene(objects));
@@ -639,7 +646,8 @@ TEST(Messages, ABrokenSheetSaysItsCauseOnceNotOncePerPictureItHeld) {
     ASSERT_EQ(errors.size(), 2u) << all;
     EXPECT_EQ(errors[0].rfind(files.file("sprites/broken.sheet") + ":line 1: expected a colour", 0), 0u)
         << errors[0];
-    EXPECT_EQ(errors[1], files.file("scenes/main.json") + ":/objects/4/image/picture: no picture \"four\" in any sheet");
+    EXPECT_EQ(errors[1],
+              files.file("scenes/main.json") + ":/objects/4/image/picture: no picture \"four\" in any sheet");
 }
 
 TEST(Messages, AMegabyteNameIsCutToItsStartAndLength) {
@@ -650,8 +658,10 @@ TEST(Messages, AMegabyteNameIsCutToItsStartAndLength) {
     };
     const std::vector<Case> cases = {
         {"unknown object field", "scenes/main.json", scene(R"({"name": "x", ")" + name + R"(": 1})")},
-        {"unknown behaviour", "scenes/main.json", scene(R"({"name": "x", "behaviours": [{"type": ")" + name + R"("}]})")},
-        {"missing picture", "scenes/main.json", scene(R"({"name": "x", "sprite": {"picture": ")" + name + R"("}})")},
+        {"unknown behaviour", "scenes/main.json",
+         scene(R"({"name": "x", "behaviours": [{"type": ")" + name + R"("}]})")},
+        {"missing picture", "scenes/main.json",
+         scene(R"({"name": "x", "sprite": {"picture": ")" + name + R"("}})")},
         {"duplicate key", "templates/t.json", R"({")" + name + R"(": 1, ")" + name + R"(": 2})"},
     };
     for (const auto& c : cases) {
@@ -679,10 +689,12 @@ TEST(Folders, AFolderWhereAFileBelongsOrTheReverseIsAnError) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"a scene that is a folder", "scenes/menu.json", nullptr, "scenes/menu.json", "expected a file, found a folder"},
+        {"a scene that is a folder", "scenes/menu.json", nullptr, "scenes/menu.json",
+         "expected a file, found a folder"},
         {"a sheet that is a folder", "sprites/more.sheet", nullptr, "sprites/more.sheet",
          "expected a file, found a folder"},
-        {"a clip that is a folder", "sounds/hit.sfx", nullptr, "sounds/hit.sfx", "expected a file, found a folder"},
+        {"a clip that is a folder", "sounds/hit.sfx", nullptr, "sounds/hit.sfx",
+         "expected a file, found a folder"},
         {"the table that is a folder", "patterns/patterns.txt", nullptr, "patterns/patterns.txt",
          "expected a file, found a folder"},
         {"templates that is a file", nullptr, "templates", "templates", "expected a folder, found a file"},
@@ -722,17 +734,23 @@ TEST(Reload, SeesEveryChangeOfScenesAndTemplates) {
         std::string text;
         std::vector<std::string> errors;  // none when the reload must succeed
     };
-    const std::string lost = files.file("templates/t.json") + ":/behaviours/0/fields/pal: no object named \"keeper\"";
+    const std::string lost =
+        files.file("templates/t.json") + ":/behaviours/0/fields/pal: no object named \"keeper\"";
     const std::string misspelt =
         files.file("templates/t.json") + ":/behaviours/0/fields/pal: no object named \"kepper\"";
     const std::vector<Step> steps = {
         {"the object the template names goes", "scenes/main.json", scene(target("other")), {lost}},
         {"and comes back", "scenes/main.json", scene(target("keeper")), {}},
         // Same size, same second: the text is read again all the same.
-        {"the template changes at once", "templates/t.json",
-         R"({"behaviours": [{"type": "Target", "fields": {"pal": "kepper"}}]})", {misspelt}},
-        {"a template is added", "templates/u.json", R"({"sprite": {"picture": "nowhere"}})",
-         {misspelt, files.file("templates/u.json") + ":/sprite/picture: no picture \"nowhere\" in any sheet"}},
+        {"the template changes at once",
+         "templates/t.json",
+         R"({"behaviours": [{"type": "Target", "fields": {"pal": "kepper"}}]})",
+         {misspelt}},
+        {"a template is added",
+         "templates/u.json",
+         R"({"sprite": {"picture": "nowhere"}})",
+         {misspelt,
+          files.file("templates/u.json") + ":/sprite/picture: no picture \"nowhere\" in any sheet"}},
         {"the new one is mended", "templates/u.json", R"({"sprite": {"picture": "dot"}})", {misspelt}},
         {"and the first", "templates/t.json", palOf, {}},
     };

@@ -55,7 +55,8 @@ private:
 
 TEST(FrameOrder, StartsThenContactsThenUpdatesThenDelayedCalls) {
     testing_support::TempAssets files;
-    files.write("templates/newcomer.json", R"({"behaviours": [{"type": "Stepper", "fields": {"label": "newcomer"}}]})");
+    files.write("templates/newcomer.json",
+                R"({"behaviours": [{"type": "Stepper", "fields": {"label": "newcomer"}}]})");
     files.write("scenes/main.json", R"({"objects": [
         {"name": "gate", "colliders": [{"shape": "box", "size": [2, 2], "trigger": true}],
          "behaviours": [{"type": "Stepper", "fields": {"label": "gate"}}]},

@@ -172,7 +172,7 @@ TEST(InputTracker, KeysDownOnceHeldUntilReleased) {
 TEST(InputTracker, KeysHeldAcrossALoadCountOnceReleased) {
     struct Step {
         const char* what;
-        char op;  // 'd'own, 'u'p, 'f'orget, '-' nothing
+        char op;          // 'd'own, 'u'p, 'f'orget, '-' nothing
         bool down, held;  // the next snapshot's up key
     };
     const Step steps[] = {

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     std::string check;
     bool checking = false;
     bool lingering = false;
-    bool measure = true;  // --no-margins: --check only says whether the plan survives
-    bool react = false;  // --react: which slides after the pattern's first warning marker survive
+    bool measure = true;     // --no-margins: --check only says whether the plan survives
+    bool react = false;      // --react: which slides after the pattern's first warning marker survive
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
             const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
             std::string seconds;
             for (std::int32_t b = 1; b <= 100; ++b)
-                if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame) seconds += " " + std::to_string(b);
+                if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame)
+                    seconds += " " + std::to_string(b);
             std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
                          static_cast<long long>(tail), seconds.c_str());
             std::stringstream list(seconds);
@@ -167,8 +168,12 @@ int main(int argc, char** argv) {
     int tightest = 1 << 30;
     std::string setBy;
     for (const auto& m : r.margins) {
-        presses.push_back({{"frame", m.step.frame}, {"key", solver::describe(m.step.key)}, {"early", m.early},
-                           {"late", m.late}, {"earlyCulprit", m.earlyCulprit}, {"lateCulprit", m.lateCulprit}});
+        presses.push_back({{"frame", m.step.frame},
+                           {"key", solver::describe(m.step.key)},
+                           {"early", m.early},
+                           {"late", m.late},
+                           {"earlyCulprit", m.earlyCulprit},
+                           {"lateCulprit", m.lateCulprit}});
         if (m.early < tightest) tightest = m.early, setBy = m.earlyCulprit;
         if (m.late < tightest) tightest = m.late, setBy = m.lateCulprit;
     }

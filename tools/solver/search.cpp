@@ -11,7 +11,9 @@
 
 namespace solver {
 
-std::string describe(Press key) { return key == Press::Up ? "up" : "down"; }
+std::string describe(Press key) {
+    return key == Press::Up ? "up" : "down";
+}
 
 namespace {
 
@@ -135,8 +137,9 @@ std::vector<Outcome> Solver::sweep(const Plan& base, std::int64_t from, std::int
             close(fds[0]);
             const Outcome o = finish(run, plan, horizon_);
             char line[128];
-            const int n = std::snprintf(line, sizeof line, "%lld %s %f\n", static_cast<long long>(o.lostFrame),
-                                        o.culprit.empty() ? "-" : o.culprit.c_str(), o.y);
+            const int n =
+                std::snprintf(line, sizeof line, "%lld %s %f\n", static_cast<long long>(o.lostFrame),
+                              o.culprit.empty() ? "-" : o.culprit.c_str(), o.y);
             if (write(fds[1], line, static_cast<std::size_t>(n)) < 0) _exit(1);
             _exit(0);
         }
@@ -187,7 +190,8 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
             std::size_t b = a;
             while (b + 1 <= j && results[b + 1].score() == top) ++b;
             const std::size_t mid = (a + b) / 2;
-            candidates.push_back({{lo + static_cast<std::int64_t>(mid), key}, results[mid],
+            candidates.push_back({{lo + static_cast<std::int64_t>(mid), key},
+                                  results[mid],
                                   static_cast<std::int64_t>(b - a + 1)});
             i = j + 1;
         }
@@ -198,15 +202,15 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
     // No single press gets past this death: two in a row (a double jump, a slide then a jump, ...).
     // Reaching further back, a pair may also be worth it when it dies as late but elsewhere (on a
     // platform instead of under it): the next press starts from there.
-    const std::int64_t wideLo = std::max<std::int64_t>(
-        plan.empty() ? kStartFrame + 2 : plan.back().frame + 1, d - 2 * limits_.window);
+    const std::int64_t wideLo = std::max<std::int64_t>(plan.empty() ? kStartFrame + 2 : plan.back().frame + 1,
+                                                       d - 2 * limits_.window);
     const auto better = [&](const Outcome& o) {
         return o.score() > d || (o.score() == d && std::fabs(o.y - now.y) > 1.0f);
     };
     // Pairs starting on each frame from `from` to d - 1; each run of frames that does better is a
     // candidate by its middle.
-    const auto pairs = [&](std::int64_t from, std::initializer_list<std::pair<Press, Press>> keys, int gapFrom,
-                           int gapTo, int gapStep) {
+    const auto pairs = [&](std::int64_t from, std::initializer_list<std::pair<Press, Press>> keys,
+                           int gapFrom, int gapTo, int gapStep) {
         for (const auto& [k1, k2] : keys)
             for (int gap = gapFrom; gap <= gapTo; gap += gapStep) {
                 const auto results = sweep(plan, from, d - 1, [=, k1 = k1, k2 = k2](std::int64_t t) {
@@ -222,7 +226,8 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
                     while (j + 1 < results.size() && better(results[j + 1])) ++j;
                     const std::size_t mid = (i + j) / 2;
                     // Kept as its first press; the second is found again after it.
-                    candidates.push_back({{from + static_cast<std::int64_t>(mid), k1}, results[mid],
+                    candidates.push_back({{from + static_cast<std::int64_t>(mid), k1},
+                                          results[mid],
                                           static_cast<std::int64_t>(j - i + 1)});
                     i = j + 1;
                 }
@@ -231,7 +236,10 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
     };
     if (candidates.empty()) {
         pairs(wideLo,
-              {{Press::Up, Press::Up}, {Press::Up, Press::Down}, {Press::Down, Press::Up}, {Press::Down, Press::Down}},
+              {{Press::Up, Press::Up},
+               {Press::Up, Press::Down},
+               {Press::Down, Press::Up},
+               {Press::Down, Press::Down}},
               4, 40, 3);
         // Still nothing: a double jump long before, onto something that passes overhead later.
         if (candidates.empty()) {
@@ -332,7 +340,8 @@ std::vector<PressMargin> Solver::margins(const Plan& plan) {
                 const Outcome& o = results[static_cast<std::size_t>(cap + direction * k)];
                 if (o.survived()) continue;
                 const bool clear = before.empty() || f > before.back().frame + 1;
-                if (k <= kAdapt && clear && f > kStartFrame + 1 && completes(with(before, {f, s.key}), 300)) continue;
+                if (k <= kAdapt && clear && f > kStartFrame + 1 && completes(with(before, {f, s.key}), 300))
+                    continue;
                 culprit = o.culprit;
                 break;
             }

@@ -40,13 +40,13 @@ struct Result {
 };
 
 struct Limits {
-    int window = 70;          // how far before a death a new press is looked for
-    int branches = 3;         // candidates tried per death, best first
+    int window = 70;   // how far before a death a new press is looked for
+    int branches = 3;  // candidates tried per death, best first
     int maxPresses = 40;
     std::int64_t budget = 30000;  // candidate runs before giving up
-    int marginCap = 30;       // margins are measured up to this many frames either side
-    int minRoom = 13;         // frames a chosen press must work over, in the first search
-    int jobs = 2;             // runs in flight at once
+    int marginCap = 30;           // margins are measured up to this many frames either side
+    int minRoom = 13;             // frames a chosen press must work over, in the first search
+    int jobs = 2;                 // runs in flight at once
 };
 
 class Solver {

@@ -21,7 +21,8 @@ World::World(const std::vector<std::string>& roots) {
 }
 
 std::int32_t World::patternEnd(std::int32_t pattern) const {
-    const auto* table = dynamic_cast<const varkun::PatternTable*>(assets_->textTable(varkun::PatternTable::kPath));
+    const auto* table =
+        dynamic_cast<const varkun::PatternTable*>(assets_->textTable(varkun::PatternTable::kPath));
     const varkun::Pattern* p = table ? table->pattern(pattern) : nullptr;
     return p ? p->end : 0;
 }
@@ -47,7 +48,8 @@ void Run::step(const Plan& plan) {
     for (std::size_t i = next_; i < plan.size() && plan[i].frame == f; ++i)
         input_.keyEvent(plan[i].key == Press::Up ? vk::Key::Up : vk::Key::Down, true);
     for (std::size_t i = 0; i < plan.size() && plan[i].frame <= f; ++i)
-        if (plan[i].frame == f - 1) input_.keyEvent(plan[i].key == Press::Up ? vk::Key::Up : vk::Key::Down, false);
+        if (plan[i].frame == f - 1)
+            input_.keyEvent(plan[i].key == Press::Up ? vk::Key::Up : vk::Key::Down, false);
     game_->frame(input_.next());
     if (setup_.after && !firstPicked_) {
         // The first pattern of a pair: the director's first pick is overridden on its frame 1.
@@ -70,7 +72,8 @@ std::string Run::culprit() const {
     if (!v) return "";
     const auto* c = v->behaviour<varkun::VarkunController>();
     if (c && c->grabbed) return "cadrum";
-    static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan", "wototo", "holtar", "brisel", "gundra"};
+    static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan",
+                                      "wototo", "holtar", "brisel", "gundra"};
     std::string best;
     float bestDistance = std::numeric_limits<float>::max();
     const vk::Vec3 at = v->position();
@@ -84,7 +87,8 @@ std::string Run::culprit() const {
         for (const auto& col : o->colliders) {
             if (!col.trigger || col.enabled) continue;
             spent = true;
-            const float dx = o->position().x + col.offset.x - at.x, dy = o->position().y + col.offset.y - at.y;
+            const float dx = o->position().x + col.offset.x - at.x,
+                        dy = o->position().y + col.offset.y - at.y;
             d = std::min(d, std::sqrt(dx * dx + dy * dy));
         }
         if (o->templateName == "pelzar" && o->position().y < -9.0f) spent = false;
@@ -99,7 +103,8 @@ std::string Run::culprit() const {
 Threats threats(World& world, std::int32_t pattern, std::uint64_t seed) {
     // Followed by collectibles only (pattern 50), so every fighter seen is the pattern's own.
     Run run(world, {kQuietPattern, pattern, seed});
-    static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan", "wototo", "holtar", "brisel", "gundra", "cadrum"};
+    static const char* kFighters[] = {"pelzar", "quessa", "dravia", "fan",   "wototo",
+                                      "holtar", "brisel", "gundra", "cadrum"};
     const std::int64_t until = gameFrame(world.patternEnd(pattern)) + 600;
     Threats t;
     const Plan none;

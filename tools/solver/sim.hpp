@@ -27,7 +27,9 @@ using Plan = std::vector<Step>;  // sorted by frame
 // The frame the run is started on (the title's "up"); the director's first pattern frame is the next.
 constexpr std::int64_t kStartFrame = 10;
 // Game frame of a pattern frame of the first pattern played.
-constexpr std::int64_t gameFrame(std::int64_t patternFrame) { return kStartFrame + patternFrame; }
+constexpr std::int64_t gameFrame(std::int64_t patternFrame) {
+    return kStartFrame + patternFrame;
+}
 
 // Places collectibles only: played after a pattern tried alone.
 constexpr std::int32_t kQuietPattern = 50;

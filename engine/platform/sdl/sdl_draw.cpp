@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/draw_list.hpp"
-
 #include "engine/gfx/camera.hpp"
+#include "engine/gfx/draw_list.hpp"
 
 namespace vk::sdl {
 
@@ -196,7 +195,8 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
                         static_cast<int>(viewRect.w), static_cast<int>(viewRect.h)};
     SDL_RenderSetClipRect(renderer, &clip);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    const float vx0 = viewRect.x, vy0 = viewRect.y, vx1 = viewRect.x + viewRect.w, vy1 = viewRect.y + viewRect.h;
+    const float vx0 = viewRect.x, vy0 = viewRect.y, vx1 = viewRect.x + viewRect.w,
+                vy1 = viewRect.y + viewRect.h;
 
     for (const DrawQuad& q : list.quads) {
         if (q.w <= 0.0f || q.h <= 0.0f || q.tint.a <= 0.0f) continue;
@@ -206,7 +206,8 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
         if (!(dst.w > 0.0f && dst.h > 0.0f)) continue;
         if (q.srcW == 0) {
             const float x0 = std::max(dst.x, vx0), y0 = std::max(dst.y, vy0);
-            const SDL_FRect seen{x0, y0, std::min(dst.x + dst.w, vx1) - x0, std::min(dst.y + dst.h, vy1) - y0};
+            const SDL_FRect seen{x0, y0, std::min(dst.x + dst.w, vx1) - x0,
+                                 std::min(dst.y + dst.h, vy1) - y0};
             if (seen.w <= 0.0f || seen.h <= 0.0f) continue;
             SDL_SetRenderDrawColor(renderer, channel(q.tint.r), channel(q.tint.g), channel(q.tint.b),
                                    channel(q.tint.a));
@@ -243,8 +244,8 @@ void drawList(SDL_Renderer* renderer, SDL_Texture* texture, const DrawList& list
 
 SDL_Rect framePlacement(int outputW, int outputH) {
     if (outputW <= 0 || outputH <= 0) return SDL_Rect{0, 0, 0, 0};
-    const double fit = std::min(static_cast<double>(outputW) / kFrameWidth,
-                                static_cast<double>(outputH) / kFrameHeight);
+    const double fit =
+        std::min(static_cast<double>(outputW) / kFrameWidth, static_cast<double>(outputH) / kFrameHeight);
     // Whole pixels unless they would leave a fifth of the output or more unused.
     constexpr double kWholeAtLeast = 0.8;
     const double whole = std::floor(fit);

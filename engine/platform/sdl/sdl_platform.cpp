@@ -287,8 +287,10 @@ struct SdlPlatform::Impl {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         pixelSize(pw, ph);
-        const float px = ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
-        const float py = wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
+        const float px =
+            ww > 0 ? static_cast<float>(mx) * static_cast<float>(pw) / static_cast<float>(ww) : 0.0f;
+        const float py =
+            wh > 0 ? static_cast<float>(my) * static_cast<float>(ph) / static_cast<float>(wh) : 0.0f;
         toView(px, py, pw, ph, x, y);
     }
 
@@ -566,7 +568,6 @@ void SdlPlatform::setAudioPaused(bool paused) {
 void SdlPlatform::outputSize(int& w, int& h) const {
     impl_->pixelSize(w, h);
 }
-
 
 void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
