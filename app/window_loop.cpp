@@ -21,13 +21,14 @@ WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingA
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
     sliceWork_ = vk::ClipLibrary::kSliceWork;
-    // An idle title plays a demo run.
-    if (session_.attractAllowed()) session_.enableAttract();
-    // A player's own window gets the on-screen pause and sound controls.
-    if (session_.attractAllowed())
+    // A player's own window: an idle title plays a demo run, and the on-screen pause and sound
+    // controls answer taps.
+    if (session_.attractAllowed()) {
+        session_.enableAttract();
         session_.enableOnScreenControls({[this] { return platform_.muted(); },
                                          [this](bool muted) { platform_.setMuted(muted); },
                                          [this](bool held) { platform_.setAudioPaused(held); }});
+    }
 }
 
 WindowLoop::~WindowLoop() {
