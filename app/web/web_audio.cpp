@@ -12,12 +12,14 @@ namespace {
 
 // The page's side is web/page/sound.js (varkunSound); without it (a page of its own) the game
 // stays silent.
+// The page's JavaScript, kept as JavaScript.
+// clang-format off
 EM_JS(void, soundClips, (const char* names, const char* lengths), {
     if (self.varkunSound)
         varkunSound.clips(UTF8ToString(names).split('\n'), UTF8ToString(lengths).split('\n').map(Number));
 });
 EM_JS(void, soundPlay, (double source, int clip, float volume, int loop, int oneShot), {
-    if (self.varkunSound) varkunSound.play(source, clip, volume, loop != = 0, oneShot != = 0);
+    if (self.varkunSound) varkunSound.play(source, clip, volume, loop !== 0, oneShot !== 0);
 });
 EM_JS(void, soundStop, (double source), {
     if (self.varkunSound) varkunSound.stop(source);
@@ -26,11 +28,13 @@ EM_JS(void, soundStopAll, (), {
     if (self.varkunSound) varkunSound.stopAll();
 });
 EM_JS(void, soundMuted, (int muted), {
-    if (self.varkunSound) varkunSound.setMuted(muted != = 0);
+    if (self.varkunSound) varkunSound.setMuted(muted !== 0);
 });
 EM_JS(void, soundPaused, (int paused), {
-    if (self.varkunSound) varkunSound.setPaused(paused != = 0);
+    if (self.varkunSound) varkunSound.setPaused(paused !== 0);
 });
+
+// clang-format on
 
 }  // namespace
 
