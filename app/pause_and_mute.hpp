@@ -7,7 +7,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/input/input.hpp"
 
 namespace vk {

@@ -10,7 +10,7 @@
 #include "app/asset_folders.hpp"
 #include "app/options.hpp"
 #include "app/resident_memory.hpp"
-#include "engine/core/replace_file.hpp"
+#include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
 #include "game/menus/progress_keys.hpp"

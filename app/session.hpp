@@ -14,7 +14,7 @@
 #include "app/pause_and_mute.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/core/trace.hpp"
+#include "engine/base/trace.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/registry.hpp"
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "game/register.hpp"

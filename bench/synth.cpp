@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/sound/clip_library.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "fuzz/fuzz_support.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/pcm.hpp"
 #include "fuzz/fuzz_support.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/field_visitor.hpp"
-#include "engine/core/types.hpp"
+#include "engine/base/field_visitor.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
-#include "engine/core/random.hpp"
-#include "engine/core/trace.hpp"
-#include "engine/data/asset_error.hpp"
+#include "engine/base/random.hpp"
+#include "engine/base/trace.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/contact.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"

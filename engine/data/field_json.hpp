@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_visitor.hpp"
-#include "engine/data/asset_error.hpp"
+#include "engine/base/field_visitor.hpp"
+#include "engine/base/asset_error.hpp"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/ui/button.hpp"
 

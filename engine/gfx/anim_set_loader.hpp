@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/gfx/anim_set.hpp"
 
 namespace vk {

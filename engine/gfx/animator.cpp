@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/gfx/anim_set.hpp"

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <optional>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 
 namespace vk {
 

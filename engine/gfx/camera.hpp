@@ -1,6 +1,6 @@
 #pragma once
 // The fixed camera: 40 x 22.5 world units centred on (0, 0), letterboxed to 16:9.
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

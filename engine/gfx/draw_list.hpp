@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/gfx/draw_list.hpp"
 #include "engine/ui/text.hpp"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where sound sources send their clips. The SDL backend plays them; headless drops them.
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/sound/pcm.hpp"
 
 namespace vk {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/sound/synth.hpp"
 
 namespace vk {

@@ -1,6 +1,6 @@
 #include "engine/sound/sound_source.hpp"
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/assets.hpp"

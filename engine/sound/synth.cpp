@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/image.hpp"
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 
 namespace vk {
 

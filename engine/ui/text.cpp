@@ -1,6 +1,6 @@
 #include "engine/ui/text.hpp"
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/audio/audio_music_scripter.hpp"
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/input/input.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/input/script.hpp"
 #include "game/bot/hazard_tracker.hpp"
 #include "game/bot/runner_model.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 #include "engine/data/text_table.hpp"
 
 namespace vk {

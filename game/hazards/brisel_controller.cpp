@@ -1,6 +1,6 @@
 #include "game/hazards/brisel_controller.hpp"
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"

@@ -1,6 +1,6 @@
 #include "game/hazards/gota_controller.hpp"
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/contact.hpp"

@@ -1,6 +1,6 @@
 #include "game/hazards/wototo_spawner.hpp"
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 
 namespace varkun {
 

@@ -1,6 +1,6 @@
 #include "game/run/game_controller.hpp"
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/ui/image.hpp"
 #include "game/run/run_rules.hpp"

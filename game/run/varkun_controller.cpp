@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/input/input.hpp"

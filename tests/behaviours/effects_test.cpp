@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/gfx/draw_list.hpp"
 #include "engine/gfx/sprite.hpp"

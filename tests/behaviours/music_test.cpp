@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "game/audio/audio_music_scripter.hpp"
 #include "game/audio/slower15.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"

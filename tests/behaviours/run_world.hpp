@@ -11,7 +11,7 @@
 
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/core/trace.hpp"
+#include "engine/base/trace.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/contact.hpp"

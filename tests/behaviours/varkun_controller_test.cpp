@@ -7,7 +7,7 @@
 #include <optional>
 #include <tuple>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/random.hpp"
+#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"

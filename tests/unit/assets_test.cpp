@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/json_text.hpp"
 #include "game/register.hpp"

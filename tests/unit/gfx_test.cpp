@@ -20,7 +20,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/animator.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/asset_error.hpp"
+#include "engine/base/asset_error.hpp"
 #include "engine/platform/sdl/master_limiter.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/synth.hpp"

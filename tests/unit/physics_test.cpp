@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_visitor.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"

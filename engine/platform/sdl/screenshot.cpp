@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/replace_file.hpp"
+#include "engine/base/replace_file.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/types.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "engine/core/trace.hpp"
+#include "engine/base/trace.hpp"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/core/replace_file.hpp"
+#include "engine/base/replace_file.hpp"
 
 #include <atomic>
 #include <cerrno>
