@@ -46,7 +46,6 @@ int playWindowed(const Options& options) {
     if (timing != nullptr && std::string(timing) == "1")
         std::fprintf(stderr, "varkun timing: game loaded at %.1f ms, window and renderer up at %.1f ms\n",
                      loaded * 1000.0, platform->sinceProcessStart() * 1000.0);
-    audio.setTarget(&platform->audio());
     attachScreenshots(*session);
     // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
     const bool releaseAtlas = options.screenshots.empty();
