@@ -325,6 +325,61 @@ TEST(SdlAtlasTexture, UploadsTheBandsAListDrawsFromBeforeDrawingIt) {
     EXPECT_EQ(drawn("strip", false), (Rgba{0, 255, 0, 255})) << "the whole atlas";
 }
 
+// Where the game lets its copy go, each band's memory goes back once uploaded: the texture shows
+// the same pictures, and the uploaded rows of the copy are gone (read as zeros).
+TEST(SdlAtlasTexture, GivesBackEachBandOnceUploadedAndShowsTheSame) {
+    const int rows = vk::sdl::AtlasTexture::kBandRows;
+    auto atlasOfTwo = [rows] {
+        vk::Atlas atlas;
+        atlas.addFrame("top", 300, 4 * rows - 2, std::vector<std::uint32_t>(300 * (4 * rows - 2), 0xff0000ffu),
+                       1.0f);
+        atlas.addFrame("below", 300, 10, std::vector<std::uint32_t>(300 * 10, 0xff00ff00u), 1.0f);
+        EXPECT_TRUE(atlas.pack());
+        return atlas;
+    };
+    auto draw = [](const vk::Atlas& atlas, bool giveBack) {
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(
+            SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
+        vk::sdl::AtlasTexture texture;
+        if (giveBack) texture.giveBackUploadedBands();
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (const char* name : {"below", "top"}) {
+            const vk::AtlasFrame* f = atlas.find(name);
+            vk::DrawList list;
+            vk::DrawQuad q;
+            q.x = -20.0f;
+            q.y = -11.25f;
+            q.w = 40.0f;
+            q.h = 22.5f;
+            q.srcX = f->x;
+            q.srcY = f->y;
+            q.srcW = f->w;
+            q.srcH = f->h;
+            list.quads.push_back(q);
+            std::string error;
+            EXPECT_TRUE(texture.sync(renderer.get(), atlas, error, &list)) << error;
+            vk::sdl::drawList(renderer.get(), texture.texture(), list, 320, 180);
+            std::vector<std::uint8_t> rgba(320 * 180 * 4);
+            SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4);
+            pictures.push_back(rgba);
+            texture.uploadMore(atlas, 1);
+        }
+        return pictures;
+    };
+    const vk::Atlas kept = atlasOfTwo();
+    vk::Atlas given = atlasOfTwo();
+    const auto shown = draw(given, true);
+    EXPECT_TRUE(shown == draw(kept, false)) << "the texture shows other pixels";
+    EXPECT_EQ(pixelAt(shown[1], 320, 160, 90), (Rgba{255, 0, 0, 255}));
+    const vk::AtlasFrame* top = given.find("top");
+    const std::size_t inside = static_cast<std::size_t>(top->y + rows / 2) * static_cast<std::size_t>(given.width()) +
+                               static_cast<std::size_t>(top->x + 150);
+    EXPECT_EQ(kept.pixels()[inside], 0xff0000ffu);
+    EXPECT_EQ(given.pixels()[inside], 0u) << "an uploaded band's memory was kept";
+}
+
 // --- The game in a window on a virtual display ---------------------------------------------
 
 std::optional<std::string> findOnPath(const std::string& name) {

@@ -484,6 +484,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
     }
     p.presentWaits = p.vsync;
 
+    if (options.atlasCopyGoes) p.atlas.giveBackUploadedBands();
     p.wantAudio = options.audio;
     // Controllers are optional; devices already plugged in arrive as "added" events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -23,6 +23,9 @@ struct SdlPlatformOptions {
     // The window stays hidden until show(): it can be made while the game is still loading,
     // and never appears when the game cannot start.
     bool hidden = false;
+    // The game lets its copy of the atlas go once the window's texture holds it (not when it
+    // still draws screenshots from it): each band's memory goes back as it is uploaded.
+    bool atlasCopyGoes = false;
 };
 
 class SdlPlatform final : public Platform {
