@@ -10,6 +10,7 @@
 #include "app/asset_folders.hpp"
 #include "app/options.hpp"
 #include "app/resident_memory.hpp"
+#include "engine/base/program_name.hpp"
 #include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
@@ -47,6 +48,7 @@ vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, co
 }  // namespace
 
 std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
+    vk::setProgramName("varkun");  // the engine's own lines on stderr begin with it
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
     if (const char* soak = std::getenv("VARKUN_SOAK"); soak && std::string(soak) == "1")

@@ -109,6 +109,7 @@ protected:
 
 private:
     friend class Game;
+    friend class BehaviourLifecycle;
     Object* object_ = nullptr;
     const BehaviourType* type_ = nullptr;
     bool started_ = false;
