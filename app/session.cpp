@@ -14,6 +14,7 @@
 #include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
+#include "game/game_options.hpp"
 #include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
 
@@ -150,7 +151,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     services.store = s->store_.get();
     services.audio = audio;
     services.trace = &s->trace_;
-    services.launch.pattern = options.pattern;
+    services.gameOptions = GameOptions{options.pattern};
     services.onWarning = options.onWarning;
     services.seed =
         options.seed
@@ -271,7 +272,7 @@ void Session::startDemo() {
     services.store = demoStore_.get();
     services.audio = audio_;
     services.seed = seed_ + static_cast<std::uint64_t>(++demos_);
-    services.launch.pattern = options_.pattern;
+    services.gameOptions = GameOptions{options_.pattern};
     services.onWarning = options_.onWarning;
     if (audio_) audio_->stopAll();
     demo_ = std::make_unique<vk::Game>(services);

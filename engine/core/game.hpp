@@ -82,7 +82,7 @@ public:
     Trace& trace() { return inUse_.trace(); }
     PhysicsWorld& physics() { return *physics_; }
 
-    const LaunchOptions& launchOptions() const { return services_.launch; }
+    const std::any& gameOptions() const { return services_.gameOptions; }
 
     // Logs a behaviour's fault once, naming the object and the behaviour.
     void reportFault(const Behaviour& behaviour, std::string_view what) { warnings_.reportFault(behaviour, what); }

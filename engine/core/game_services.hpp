@@ -1,9 +1,9 @@
 #pragma once
 // What a game runs on, given by the app (or a test); a stand-in for each one not given.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace vk {
@@ -14,11 +14,6 @@ class BehaviourRegistry;
 class Store;
 class Trace;
 
-// What the command line tells behaviours (level design and tests).
-struct LaunchOptions {
-    std::optional<std::int32_t> pattern;  // the director always picks this pattern
-};
-
 struct GameServices {
     Assets* assets = nullptr;
     const BehaviourRegistry* registry = nullptr;
@@ -26,7 +21,9 @@ struct GameServices {
     AudioSink* audio = nullptr;  // nullptr: silent
     Trace* trace = nullptr;      // nullptr: no trace
     std::uint64_t seed = 1;
-    LaunchOptions launch;
+    // The game's own options from its command line, in a type of the game's; behaviours read
+    // them with gameOptions<T>().
+    std::any gameOptions;
     // Sees every warning line the game prints (tests fail on them); nullptr: stderr only.
     std::function<void(const std::string&)> onWarning;
 };
