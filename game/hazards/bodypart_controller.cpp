@@ -62,15 +62,3 @@ void bodypartController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBodypartController(vk::BehaviourRegistry& registry) {
-    registry.add<bodypartController>("bodypartController");
-}
-
-}  // namespace varkun

@@ -47,14 +47,3 @@ void briselController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBriselController(vk::BehaviourRegistry& r) {
-    r.add<briselController>("briselController");
-}
-
-}  // namespace varkun

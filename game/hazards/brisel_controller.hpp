@@ -8,6 +8,8 @@ namespace varkun {
 
 class briselController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "briselController";
+
     vk::ObjectRef varkun;  // looked up at start
     vk::ClipRef fan1, fan2, fan3, fan4;
     std::int32_t randomxd = 0;  // the last call drawn

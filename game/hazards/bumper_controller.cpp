@@ -27,15 +27,3 @@ void bumpercontroller::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBumperController(vk::BehaviourRegistry& registry) {
-    registry.add<bumpercontroller>("bumpercontroller");
-}
-
-}  // namespace varkun

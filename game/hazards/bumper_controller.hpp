@@ -6,6 +6,8 @@ namespace varkun {
 
 class bumpercontroller : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "bumpercontroller";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

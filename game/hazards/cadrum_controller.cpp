@@ -64,15 +64,3 @@ void CadrumController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerCadrumController(vk::BehaviourRegistry& registry) {
-    registry.add<CadrumController>("CadrumController");
-}
-
-}  // namespace varkun

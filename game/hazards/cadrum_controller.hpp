@@ -8,6 +8,8 @@ namespace varkun {
 
 class CadrumController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "CadrumController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override;

@@ -68,15 +68,3 @@ void draviacontroller::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerDraviacontroller(vk::BehaviourRegistry& registry) {
-    registry.add<draviacontroller>("draviacontroller");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class draviacontroller : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "draviacontroller";
+
     vk::ObjectRef varkun;
     vk::TemplateRef fanPrefab;
     vk::ClipRef fan1, fan2, fan3, fan4, fan5, fan6, fan7;

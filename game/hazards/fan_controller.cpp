@@ -31,15 +31,3 @@ void fanController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerFanController(vk::BehaviourRegistry& registry) {
-    registry.add<fanController>("fanController");
-}
-
-}  // namespace varkun

@@ -6,6 +6,8 @@ namespace varkun {
 
 class fanController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "fanController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -44,15 +44,3 @@ void gotacontroller::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerGotacontroller(vk::BehaviourRegistry& registry) {
-    registry.add<gotacontroller>("gotacontroller");
-}
-
-}  // namespace varkun

@@ -63,15 +63,3 @@ void gundraController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerGundraController(vk::BehaviourRegistry& registry) {
-    registry.add<gundraController>("gundraController");
-}
-
-}  // namespace varkun

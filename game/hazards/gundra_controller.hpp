@@ -8,6 +8,8 @@ namespace varkun {
 
 class gundraController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "gundraController";
+
     vk::ObjectRef varkun;
     vk::ClipRef fan1, fan2, fan3, fan4, fan5, fan6, fan7;  // battle cries
     std::int32_t randomxd = 0;                             // the last cry drawn

@@ -40,14 +40,3 @@ void holtarController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerHoltarController(vk::BehaviourRegistry& registry) {
-    registry.add<holtarController>("holtarController");
-}
-
-}  // namespace varkun

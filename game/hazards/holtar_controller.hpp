@@ -8,6 +8,8 @@ namespace varkun {
 
 class holtarController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "holtarController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override;

@@ -59,15 +59,3 @@ void mateController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerMateController(vk::BehaviourRegistry& registry) {
-    registry.add<mateController>("mateController");
-}
-
-}  // namespace varkun

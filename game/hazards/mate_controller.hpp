@@ -9,6 +9,8 @@ namespace varkun {
 
 class mateController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "mateController";
+
     vk::ClipRef coin1, coin2, coin3;
     vk::ObjectRef varkun;
     vk::TextRef matesBar;

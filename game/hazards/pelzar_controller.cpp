@@ -37,14 +37,3 @@ void pelzarController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPelzarController(vk::BehaviourRegistry& registry) {
-    registry.add<pelzarController>("pelzarController");
-}
-
-}  // namespace varkun

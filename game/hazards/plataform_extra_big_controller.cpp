@@ -19,15 +19,3 @@ void PlataformExtraBigController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPlataformExtraBigController(vk::BehaviourRegistry& registry) {
-    registry.add<PlataformExtraBigController>("PlataformExtraBigController");
-}
-
-}  // namespace varkun

@@ -17,15 +17,3 @@ void platformController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPlatformController(vk::BehaviourRegistry& registry) {
-    registry.add<platformController>("platformController");
-}
-
-}  // namespace varkun

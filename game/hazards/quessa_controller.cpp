@@ -50,14 +50,3 @@ void quessaController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerQuessaController(vk::BehaviourRegistry& registry) {
-    registry.add<quessaController>("quessaController");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class quessaController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "quessaController";
+
     vk::ObjectRef varkun;
     vk::ClipRef fan1, fan2, fan3, fan4, fan5;
 

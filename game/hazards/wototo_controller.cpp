@@ -29,14 +29,3 @@ void wototoController::onTriggerEnter(const vk::Contact& c) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerWototoController(vk::BehaviourRegistry& r) {
-    r.add<wototoController>("wototoController");
-}
-
-}  // namespace varkun

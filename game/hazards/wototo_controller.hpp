@@ -6,6 +6,8 @@ namespace varkun {
 
 class wototoController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "wototoController";
+
     vk::ObjectRef varkun;  // looked up at start
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }
