@@ -2,10 +2,8 @@
 
 #include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -40,10 +38,8 @@ void briselController::update() {
 }
 
 void briselController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
     // Spent after its first touch, so a held character it passes is never struck later.
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
+    if (spentOnCharacter(c)) killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

@@ -2,11 +2,11 @@
 // The fighter that springs up from below, right under the character, and falls back out of sight.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class briselController : public vk::Behaviour {
+class briselController : public Hazard {
 public:
     static constexpr std::string_view kName = "briselController";
 

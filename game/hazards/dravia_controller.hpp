@@ -2,11 +2,11 @@
 // Dravia: sinks from above, throwing a fan every 23 frames while high, and one last low one.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class draviacontroller : public vk::Behaviour {
+class draviacontroller : public Hazard {
 public:
     static constexpr std::string_view kName = "draviacontroller";
 

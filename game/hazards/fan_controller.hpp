@@ -1,10 +1,10 @@
 #pragma once
 // Dravia's thrown fan: flies left faster than the world, spent on its first touch.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class fanController : public vk::Behaviour {
+class fanController : public Hazard {
 public:
     static constexpr std::string_view kName = "fanController";
 

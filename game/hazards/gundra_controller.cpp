@@ -3,10 +3,8 @@
 #include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -34,8 +32,7 @@ void gundraController::start() {
 }
 
 void gundraController::update() {
-    if (run::beyondRemovalLimits(x(), y())) destroy();
-    if (!run::worldStandsStill(*this, varkun)) setPosition(x() - run::kScrollStep, y());
+    walkWithWorld(varkun);
     setRotation(0.0f);
     if (x() >= kLeapBelowX) return;
 
@@ -56,10 +53,10 @@ void gundraController::update() {
 
 // Spent on the first touch; a held character is not killed by it.
 void gundraController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
+    if (!touchesCharacter(c)) return;
     if (auto* b = body()) b->addForce(kRecoil);
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
+    spend();
+    killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

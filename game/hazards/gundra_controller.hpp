@@ -2,11 +2,11 @@
 // Gundra: rides in on its ground pieces and, once close, drops on the character.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class gundraController : public vk::Behaviour {
+class gundraController : public Hazard {
 public:
     static constexpr std::string_view kName = "gundraController";
 

@@ -2,11 +2,11 @@
 // Holtar charges from behind the character, towards the right; its hit also turns the character.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class holtarController : public vk::Behaviour {
+class holtarController : public Hazard {
 public:
     static constexpr std::string_view kName = "holtarController";
 

@@ -2,9 +2,7 @@
 
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -30,10 +28,8 @@ void pelzarController::update() {
 }
 
 void pelzarController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
     // One touch only, and a held character is spared.
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
+    if (spentOnCharacter(c)) tellUnlessHeld(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

@@ -1,7 +1,6 @@
 #include "game/hazards/plataform_extra_big_controller.hpp"
 
 #include "engine/physics/body.hpp"
-#include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"
 
@@ -15,7 +14,7 @@ void PlataformExtraBigController::update() {
     const VarkunController* v = run::varkunOf(*this, varkun);
     const bool dropping = v != nullptr && v->goBack;
     setColliderEnabled(vk::ColliderShape::Box, !dropping);
-    if (hazards::pastLeftEdge(x())) destroy();
+    leavePastLeftEdge();
 }
 
 }  // namespace varkun

@@ -1,10 +1,10 @@
 #pragma once
 // A platform the character can drop back through: its solid box is off while it drops.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class PlataformExtraBigController : public vk::Behaviour {
+class PlataformExtraBigController : public Hazard {
 public:
     static constexpr std::string_view kName = "PlataformExtraBigController";
 

@@ -1,6 +1,5 @@
 #include "game/hazards/platform_controller.hpp"
 
-#include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -10,10 +9,7 @@ void platformController::start() {
 }
 
 void platformController::update() {
-    // Removal comes first, so a platform far off screen goes even while the world stands still.
-    if (hazards::pastLeftEdge(x())) destroy();
-    if (run::worldStandsStill(*this, varkun)) return;
-    setPosition(x() - run::kScrollStep, y());
+    scrollAsPiece(varkun);
 }
 
 }  // namespace varkun

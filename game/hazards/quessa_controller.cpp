@@ -5,7 +5,6 @@
 #include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -44,9 +43,7 @@ void quessaController::drawCall() {
 void quessaController::onTriggerEnter(const vk::Contact& c) {
     // Gone at the end of the frame; the checks below still run.
     if (c.otherTag == "Destroyer") destroy();
-    if (c.otherTag != "varkun") return;
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
+    if (spentOnCharacter(c)) tellUnlessHeld(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

@@ -2,11 +2,11 @@
 // Quessa flies in from the right, calls once, and is removed by the scene's "Destroyer".
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class quessaController : public vk::Behaviour {
+class quessaController : public Hazard {
 public:
     static constexpr std::string_view kName = "quessaController";
 
