@@ -15,7 +15,7 @@ void bumpercontroller::update() {
 }
 
 void bumpercontroller::onTriggerEnter(const vk::Contact& c) {
-    if (!touchesCharacter(c)) return;
+    if (!run::touchesCharacter(c)) return;
     sendMessage(varkun, "AnotherJump");
     if (auto* s = sound()) s->play();
     // It stays, invisible and still a trigger: every later pass bounces again.

@@ -42,7 +42,7 @@ void CadrumController::update() {
 }
 
 void CadrumController::onTriggerEnter(const vk::Contact& c) {
-    if (!touchesCharacter(c)) return;
+    if (!run::touchesCharacter(c)) return;
     const VarkunController* v = run::varkunOf(*this, varkun);
     if (!v || v->isDie) return;
 

@@ -53,7 +53,7 @@ void gundraController::update() {
 
 // Spent on the first touch; a held character is not killed by it.
 void gundraController::onTriggerEnter(const vk::Contact& c) {
-    if (!touchesCharacter(c)) return;
+    if (!run::touchesCharacter(c)) return;
     if (auto* b = body()) b->addForce(kRecoil);
     spend();
     killUnlessHeld(c, varkun);

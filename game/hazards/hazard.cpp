@@ -7,16 +7,12 @@
 
 namespace varkun {
 
-bool Hazard::touchesCharacter(const vk::Contact& c) {
-    return c.otherTag == "varkun";
-}
-
 void Hazard::spend() const {
     setColliderEnabled(vk::ColliderShape::Box, false);
 }
 
 bool Hazard::spentOnCharacter(const vk::Contact& c) const {
-    if (!touchesCharacter(c)) return false;
+    if (!run::touchesCharacter(c)) return false;
     spend();
     return true;
 }

@@ -22,9 +22,6 @@ namespace varkun {
 
 class Hazard : public vk::Behaviour {
 protected:
-    // The contact is with the character (the object tagged "varkun").
-    static bool touchesCharacter(const vk::Contact& c);
-
     // Its box goes off for good: it touches nothing again.
     void spend() const;
     // Spent on its first touch of the character; false, and nothing done, for any other contact.

@@ -42,7 +42,7 @@ void mateController::update() {
 }
 
 void mateController::onTriggerEnter(const vk::Contact& c) {
-    if (!touchesCharacter(c)) return;
+    if (!run::touchesCharacter(c)) return;
     sendMessage(varkun, "MoreMates");
     // Written after the character's count went up, so it shows the new total.
     if (auto* bar = text(matesBar))

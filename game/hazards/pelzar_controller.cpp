@@ -1,7 +1,6 @@
 #include "game/hazards/pelzar_controller.hpp"
 
 #include "engine/gfx/animator.hpp"
-#include "engine/physics/body.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -20,7 +19,7 @@ void pelzarController::start() {
 void pelzarController::update() {
     setPosition(x(), y() - kFallStep);
     if (y() < kGroundLine) {
-        setColliderEnabled(vk::ColliderShape::Box, false);
+        spend();
         if (auto* a = animator()) a->play("pelzaranim2");
     }
     if (y() < kBottomLimit) destroy();

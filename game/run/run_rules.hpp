@@ -32,7 +32,10 @@ bool beyondRemovalLimits(float x, float y);
 // The thrown fan also goes above y 10.
 bool beyondFanRemovalLimits(float x, float y);
 
-// Tells the character it died when the contact is with it (tag "varkun"); true when it was.
+// The contact is with the character (the object tagged "varkun").
+bool touchesCharacter(const vk::Contact& contact);
+
+// Tells the character it died when the contact is with it; true when it was.
 bool killOnTouch(const vk::Behaviour& self, const vk::Contact& contact);
 
 }  // namespace run
