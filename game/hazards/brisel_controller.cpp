@@ -1,8 +1,6 @@
 #include "game/hazards/brisel_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -29,11 +27,7 @@ void briselController::start() {
 
 void briselController::update() {
     ++cont;
-    if (cont == kCallFrame) {
-        randomxd = random().range(1, 5);
-        const vk::ClipRef* calls[4] = {&fan1, &fan2, &fan3, &fan4};
-        playClip(*calls[randomxd - 1]);
-    }
+    if (cont == kCallFrame) randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4});
     if (y() < -50.0f) destroy();
 }
 

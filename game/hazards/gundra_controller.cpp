@@ -1,9 +1,7 @@
 #include "game/hazards/gundra_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -40,13 +38,7 @@ void gundraController::update() {
     if (auto* a = animator()) a->play("gundraanimjump");
     if (auto* b = body()) b->gravityScale = kLeapGravity;
     if (!sound) {
-        randomxd = random().range(1, 8);
-        const vk::ClipRef* cries[7] = {&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7};
-        // The field `sound` hides the source of the same name.
-        if (auto* s = Behaviour::sound()) {
-            s->clip = *cries[randomxd - 1];
-            s->play();
-        }
+        randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7});
         sound = true;
     }
 }

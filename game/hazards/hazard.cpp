@@ -1,5 +1,6 @@
 #include "game/hazards/hazard.hpp"
 
+#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/contact.hpp"
 #include "game/hazards/left_edge.hpp"
@@ -23,6 +24,12 @@ void Hazard::killUnlessHeld(const vk::Contact& c, vk::ObjectRef varkun) const {
 
 void Hazard::tellUnlessHeld(vk::ObjectRef varkun, std::string_view method) const {
     if (!run::characterHeld(*this, varkun)) sendMessage(varkun, method);
+}
+
+std::int32_t Hazard::playOneOf(std::initializer_list<const vk::ClipRef*> clips) const {
+    const std::int32_t drawn = random().range(1, static_cast<std::int32_t>(clips.size()) + 1);
+    playClip(*clips.begin()[drawn - 1]);
+    return drawn;
 }
 
 void Hazard::leavePastLeftEdge() const {

@@ -14,6 +14,8 @@
 //           if (spentOnCharacter(c)) killUnlessHeld(c, varkun);
 //       }
 //   };
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/core/behaviour.hpp"
@@ -30,6 +32,9 @@ protected:
     void killUnlessHeld(const vk::Contact& c, vk::ObjectRef varkun) const;
     // Sends `method` to the character unless the grabbing fighter holds it.
     void tellUnlessHeld(vk::ObjectRef varkun, std::string_view method) const;
+
+    // Draws one of `clips` and plays it; the number drawn, 1 for the first (the fighters' calls).
+    std::int32_t playOneOf(std::initializer_list<const vk::ClipRef*> clips) const;
 
     // Gone at the end of the frame once past the left edge (the scrolling pieces' limit).
     void leavePastLeftEdge() const;

@@ -1,9 +1,7 @@
 #include "game/hazards/quessa_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/contact.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -31,13 +29,7 @@ void quessaController::start() {
 void quessaController::update() {
     if (auto* b = body()) b->addForce({kPush * deltaTime(), 0.0f});
     setRotation(0.0f);
-    if (++cont == kCallFrame) drawCall();
-}
-
-void quessaController::drawCall() {
-    randomxd = random().range(1, 6);
-    const vk::ClipRef* calls[5] = {&fan1, &fan2, &fan3, &fan4, &fan5};
-    playClip(*calls[randomxd - 1]);
+    if (++cont == kCallFrame) randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4, &fan5});
 }
 
 void quessaController::onTriggerEnter(const vk::Contact& c) {

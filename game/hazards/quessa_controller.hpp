@@ -22,8 +22,6 @@ public:
     std::int32_t framesLived() const { return cont; }
 
 private:
-    void drawCall();
-
     std::int32_t randomxd = 0;
     std::int32_t cont = 0;
 };
