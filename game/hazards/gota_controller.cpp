@@ -15,9 +15,7 @@ void gotacontroller::fields(vk::FieldVisitor& v) {
     v("xdd", xdd);
     v("randon", randon);
     v("ultimo", ultimo);
-    v("stay", stay, vk::between(0, hazards::kEffectStayMost));
-    v("fade", fade, vk::between(1, hazards::kEffectFadeMost));
-    v("rest", rest);
+    hazards::fadeFields(v, stay, fade, rest);
 }
 
 void gotacontroller::start() {
@@ -40,7 +38,7 @@ void gotacontroller::update() {
         if (vk::Body* b = body()) b->setVelocity({0.0f, 0.0f});
         ++rest;
     }
-    if (rest > stay && hazards::fadeStep(sprite(), rest - stay, fade)) destroy();
+    if (hazards::fadedAfterRest(sprite(), rest, stay, fade)) destroy();
 }
 
 }  // namespace varkun
