@@ -11,43 +11,22 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <type_traits>
 #include <vector>
+
+#include "engine/base/text_scanner.hpp"
 
 namespace vk {
 
 namespace {
 
-template <typename T>
-std::optional<T> number(std::string_view s) {
-    T v{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(v)) return std::nullopt;
-    }
-    return v;
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
+using text::wholeNumber;
 
 // Far beyond any real screen: a number past these is a broken script, not a gesture.
 constexpr float kMaxCoordinate = 100000.0f;
 constexpr int kMaxScreenSide = 32768;
 
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return text::quoted(s, '\'');
 }
 
 // Parses the words after the frame number; returns an empty string or what was wrong.
@@ -71,7 +50,7 @@ std::string parseAction(const std::vector<std::string_view>& w, std::string_view
         a.kind = InputAction::Kind::Touch;
         if (w.size() < 4) return "expected 'touch ID PHASE X [Y]'";
         if (w.size() > 6) return "unexpected " + quoted(w[6]) + " after the touch's Y";
-        auto id = number<std::int32_t>(w[2]);
+        auto id = wholeNumber<std::int32_t>(w[2]);
         if (!id) return "the touch id must be an integer, got " + quoted(w[2]);
         a.touchId = *id;
         auto phase = touchPhaseFromName(w[3]);
@@ -86,7 +65,7 @@ std::string parseAction(const std::vector<std::string_view>& w, std::string_view
         }
         auto coordinate = [](std::string_view text, const char* axis,
                              std::optional<float>& out) -> std::string {
-            out = number<float>(text);
+            out = wholeNumber<float>(text);
             if (!out) return std::string("the touch's ") + axis + " must be a number, got " + quoted(text);
             if (std::fabs(*out) > kMaxCoordinate)
                 return std::string("the touch's ") + axis + " " + quoted(text) +
@@ -102,7 +81,7 @@ std::string parseAction(const std::vector<std::string_view>& w, std::string_view
     if (verb == "screen") {
         a.kind = InputAction::Kind::Screen;
         if (w.size() != 4) return "expected 'screen W H'";
-        auto sw = number<int>(w[2]), sh = number<int>(w[3]);
+        auto sw = wholeNumber<int>(w[2]), sh = wholeNumber<int>(w[3]);
         if (!sw || !sh || *sw <= 0 || *sh <= 0)
             return "the screen size must be two positive integers, got " + quoted(w[2]) + " " + quoted(w[3]);
         if (*sw > kMaxScreenSide || *sh > kMaxScreenSide)
@@ -136,23 +115,20 @@ std::string formatFloat(float v) {
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& file,
                                               std::string& error) {
     InputScript script;
-    std::string_view rest(text);
-    int lineNo = 0;
-    while (!rest.empty()) {
-        const size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        ++lineNo;
+    text::Lines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // Only the one carriage return of a CRLF line end: any other stays in its word, and is refused.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto w = words(line);
+        const auto w = text::words(line);
         if (w.empty()) continue;
 
         auto bad = [&](const std::string& why) {
-            error = file + ":" + std::to_string(lineNo) + ": " + why;
+            error = file + ":" + std::to_string(lines.number()) + ": " + why;
             return std::nullopt;
         };
-        auto frame = number<std::int64_t>(w[0]);
+        auto frame = wholeNumber<std::int64_t>(w[0]);
         if (!frame) return bad("expected a frame number first, got " + quoted(w[0]));
         if (*frame < 1) return bad("frames are numbered from 1, got " + std::string(w[0]));
         if (w.size() < 2)
