@@ -29,6 +29,33 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
+std::vector<std::string_view> splitOutsideParentheses(std::string_view s, std::string_view sep,
+                                                      CharTest blank) {
+    std::vector<std::string_view> out;
+    int depth = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(')
+            ++depth;
+        else if (s[i] == ')')
+            --depth;
+        else if (depth == 0 && s.compare(i, sep.size(), sep) == 0) {
+            out.push_back(trim(s.substr(from, i - from), blank));
+            from = i + sep.size();
+            i = from - 1;
+        }
+    }
+    out.push_back(trim(s.substr(from), blank));
+    return out;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> cut(std::string_view s, std::string_view sep,
+                                                                 CharTest blank) {
+    const auto at = s.find(sep);
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::make_pair(trim(s.substr(0, at), blank), trim(s.substr(at + sep.size()), blank));
+}
+
 bool Lines::next(std::string_view& line) {
     if (at_ > text_.size()) return false;
     std::size_t end = text_.find('\n', at_);

@@ -36,6 +36,13 @@ std::string_view trim(std::string_view s, CharTest blank = isBlank);
 // The words of `s`, separated by gaps.
 std::vector<std::string_view> words(std::string_view s);
 
+// `s` split at every `sep` outside parentheses, each part trimmed.
+std::vector<std::string_view> splitOutsideParentheses(std::string_view s, std::string_view sep,
+                                                      CharTest blank = isBlank);
+// The text before and after the first `sep`, each trimmed; nothing when there is no `sep`.
+std::optional<std::pair<std::string_view, std::string_view>> cut(std::string_view s, std::string_view sep,
+                                                                 CharTest blank = isBlank);
+
 // ---- lines ---------------------------------------------------------------------------------------
 
 // The lines of a text, read in place (a sheet of big pictures is megabytes): split at '\n', the
