@@ -77,7 +77,8 @@ bool Atlas::addSheet(const std::string& text, const std::string& file, std::vect
     for (const Pending& p : pending_) boxes.push_back(packer::Box{&p.name, p.w, p.h});
     for (const SheetFrame& f : frames) boxes.push_back(packer::Box{&f.name, f.width, f.rows});
     const packer::Layout trial = packer::layoutBoxes(boxes);
-    if (!trial.complete) {
+    // A sheet without frames adds nothing, so it cannot be what overfills the atlas.
+    if (!trial.complete && !frames.empty()) {
         const SheetFrame* left = &frames.front();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             if (trial.place[pending_.size() + i].first < 0) {
