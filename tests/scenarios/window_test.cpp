@@ -68,17 +68,23 @@ vk::Atlas twoColourAtlas() {
     return atlas;
 }
 
-vk::DrawQuad pairQuad(const vk::Atlas& atlas, float x, float y, bool flip) {
-    const vk::AtlasFrame* f = atlas.find("pair");
+// The atlas picture `name` drawn over the world box at (x, y), w by h units.
+vk::DrawQuad pictureQuad(const vk::Atlas& atlas, const char* name, float x, float y, float w, float h) {
+    const vk::AtlasFrame* f = atlas.find(name);
     vk::DrawQuad q;
     q.x = x;
     q.y = y;
-    q.w = 4.0f;
-    q.h = 2.0f;
+    q.w = w;
+    q.h = h;
     q.srcX = f->x;
     q.srcY = f->y;
     q.srcW = f->w;
     q.srcH = f->h;
+    return q;
+}
+
+vk::DrawQuad pairQuad(const vk::Atlas& atlas, float x, float y, bool flip) {
+    vk::DrawQuad q = pictureQuad(atlas, "pair", x, y, 4.0f, 2.0f);
     q.flipX = flip;
     return q;
 }
@@ -281,18 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, SdlFramePlacement,
 
 // A list that draws one picture of the atlas over the whole view.
 vk::DrawList fillingList(const vk::Atlas& atlas, const char* name) {
-    const vk::AtlasFrame* f = atlas.find(name);
     vk::DrawList list;
-    vk::DrawQuad q;
-    q.x = -20.0f;
-    q.y = -11.25f;
-    q.w = 40.0f;
-    q.h = 22.5f;
-    q.srcX = f->x;
-    q.srcY = f->y;
-    q.srcW = f->w;
-    q.srcH = f->h;
-    list.quads.push_back(q);
+    list.quads.push_back(pictureQuad(atlas, name, -20.0f, -11.25f, 40.0f, 22.5f));
     return list;
 }
 
