@@ -244,15 +244,3 @@ float problemSpawner::placementAngle() const {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; the director has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/director/register_director.hpp"
-
-namespace varkun {
-
-void registerProblemSpawner(vk::BehaviourRegistry& registry) {
-    registry.add<problemSpawner>("problemSpawner");
-}
-
-}  // namespace varkun

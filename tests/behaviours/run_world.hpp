@@ -42,6 +42,8 @@ inline std::vector<std::string> fixtureRoot() {
 // A deadly trigger: tells the character it died, as the run's hazards do.
 class TestHazard : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "TestHazard";
+
     void onTriggerEnter(const vk::Contact& c) override {
         if (c.otherTag == "varkun" && c.other) sendMessage(c.other->ref(), "DieAlarm");
     }
@@ -79,7 +81,7 @@ struct RunWorld {
                       const std::vector<std::string>& roots = fixtureRoot(),
                       vk::Store* externalStore = nullptr, GameOptions launch = {}) {
         registerGameBehaviours(registry);
-        registry.add<TestHazard>("TestHazard");
+        registry.add<TestHazard>();
         std::vector<vk::AssetError> errors;
         bool ok = assets.load(roots, registry, errors);
         for (const auto& e : errors) ADD_FAILURE() << e.describe();
