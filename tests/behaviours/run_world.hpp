@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/store/store.hpp"
+#include "game/game_options.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
 #include "tests/support/case_name.hpp"
@@ -78,7 +79,7 @@ struct RunWorld {
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
                       const std::vector<std::string>& roots = fixtureRoot(),
-                      vk::Store* externalStore = nullptr, vk::LaunchOptions launch = {}) {
+                      vk::Store* externalStore = nullptr, GameOptions launch = {}) {
         registerGameBehaviours(registry);
         registry.add<TestHazard>();
         std::vector<vk::AssetError> errors;
@@ -93,7 +94,7 @@ struct RunWorld {
         services.store = store;
         services.trace = &trace;
         services.seed = seed;
-        services.launch = launch;
+        services.gameOptions = launch;
         services.onWarning = warnings.sink();
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));
