@@ -12,7 +12,7 @@
 #include "app/resident_memory.hpp"
 #include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
 

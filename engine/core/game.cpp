@@ -11,7 +11,7 @@
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "engine/store/store.hpp"
 
 namespace vk {

@@ -15,7 +15,7 @@
 #include "engine/base/trace.hpp"
 #include "engine/base/asset_error.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 
 namespace vk {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/data/text_table.hpp"
+#include "engine/base/text_table.hpp"
 
 namespace vk {
 

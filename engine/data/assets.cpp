@@ -13,7 +13,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/data/json_text.hpp"
+#include "engine/base/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/camera.hpp"

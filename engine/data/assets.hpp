@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/asset_error.hpp"
-#include "engine/data/text_table.hpp"
+#include "engine/base/text_table.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/sound/clip_library.hpp"

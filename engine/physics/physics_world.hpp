@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 
 namespace vk {
 

@@ -1,7 +1,7 @@
 #include "game/hazards/bumper_controller.hpp"
 
 #include "engine/gfx/sprite.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"

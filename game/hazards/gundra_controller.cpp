@@ -3,7 +3,7 @@
 #include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"

@@ -5,7 +5,7 @@
 #include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/ui/text.hpp"
 #include "game/hazards/left_edge.hpp"

@@ -14,7 +14,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/pending_audio.hpp"
 #include "engine/sound/synth.hpp"

@@ -12,7 +12,7 @@
 #include "engine/gfx/renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 
 namespace vk {
 
