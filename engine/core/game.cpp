@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/core/component_host.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/data/field_json.hpp"
@@ -42,6 +43,7 @@ Game::Game(GameServices services) : services_(services), random_(services.seed) 
         trace_ = noTrace_.get();
     }
     physics_ = std::make_unique<PhysicsWorld>();
+    components_ = std::make_unique<ComponentHost>(*this);
     services_.store->onChange = [this](const std::string& key, std::int32_t value) {
         if (trace_->enabled()) trace_->store(key, value);
     };
@@ -50,8 +52,12 @@ Game::Game(GameServices services) : services_(services), random_(services.seed) 
 Game::~Game() {
     services_.store->onChange = nullptr;
     // Objects go before the physics world they are registered with.
-    for (auto& o : objects_) physics_->remove(*o);
+    for (auto& o : objects_) physics_->remove(o->id());
     objects_.clear();
+}
+
+ComponentContext& Game::componentContext() {
+    return *components_;
 }
 
 bool Game::start(const std::string& scene) {
@@ -121,21 +127,21 @@ void Game::applyComponents(Object& o, const ObjectSpec& spec) {
     }
     o.colliders = spec.colliders;
     if (spec.sprite) {
-        o.sprite = std::make_unique<Sprite>(o);
+        o.sprite = std::make_unique<Sprite>(o.componentOwner());
         apply(spec.sprite, "sprite", *o.sprite);
     }
     if (spec.animator) {
-        o.animator = std::make_unique<Animator>(o);
+        o.animator = std::make_unique<Animator>(o.componentOwner(), o.sprite, o.colliders);
         apply(spec.animator, "animator", *o.animator);
         o.animator->bind(services_.assets->animSet(o.animator->set));
         if (!o.animator->state.empty()) o.animator->play(o.animator->state);
     }
     if (spec.sound) {
-        o.sound = std::make_unique<SoundSource>(o);
+        o.sound = std::make_unique<SoundSource>(o.componentOwner());
         apply(spec.sound, "sound", *o.sound);
     }
     if (spec.text) {
-        o.text = std::make_unique<Text>(o);
+        o.text = std::make_unique<Text>(o.componentOwner());
         apply(spec.text, "text", *o.text);
         // A text appearing is a change from nothing.
         if (trace_->enabled() && !o.text->text().empty()) trace_->text(o.name, o.text->text());
@@ -145,7 +151,7 @@ void Game::applyComponents(Object& o, const ObjectSpec& spec) {
         apply(spec.image, "image", *o.image);
     }
     if (spec.button) o.button = std::make_unique<Button>(*spec.button);
-    if (o.body || !o.colliders.empty()) physics_->add(o);
+    if (o.body || !o.colliders.empty()) physics_->add(o.bodyLink());
     reportBuildErrors(errors);
 }
 
@@ -232,7 +238,7 @@ void Game::buildScene(const std::string& name) {
 }
 
 void Game::removeObject(Object& o) {
-    physics_->remove(o);
+    physics_->remove(o.id());
     if (o.sound) audio_->stop(o.id());
     if (trace_->enabled()) trace_->destroy(o.id(), o.name);
 }

@@ -22,6 +22,7 @@ namespace vk {
 class Assets;
 class AudioSink;
 class BehaviourRegistry;
+class ComponentHost;
 class PhysicsWorld;
 class Store;
 struct ObjectSpec;
@@ -97,6 +98,7 @@ public:
     AudioSink& audio() { return *audio_; }
     Trace& trace() { return *trace_; }
     PhysicsWorld& physics() { return *physics_; }
+    ComponentContext& componentContext();
 
     const LaunchOptions& launchOptions() const { return services_.launch; }
 
@@ -143,6 +145,7 @@ private:
     std::unique_ptr<Trace> noTrace_;
     Trace* trace_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<ComponentHost> components_;
     Random random_;
     InputSnapshot input_;
 

@@ -10,14 +10,19 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/base/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/camera.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/gfx/font.hpp"
+#include "engine/gfx/sprite.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/sound/sound_source.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 namespace vk {
 
@@ -490,7 +495,7 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
 
 // Checks every component and behaviour field of one object against what exists.
 void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                    const AnimFiles& animFiles, const TargetLookup& targets, Object& dummy,
+                    const AnimFiles& animFiles, const TargetLookup& targets,
                     std::vector<AssetError>& errors) {
     auto check = [&](const std::optional<json>& j, const char* key, auto& component, const char* what) {
         if (!j) return;
@@ -507,12 +512,17 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
             errors.push_back({spec.file, spec.pointer + "/body/type",
                               "expected \"static\", \"kinematic\" or \"dynamic\""});
     }
-    Sprite sprite(dummy);
+    // Only their fields are read: a component made here is never played, drawn or heard, so it
+    // needs no context.
+    const ComponentOwner nobody;
+    Sprite sprite(nobody);
     check(spec.sprite, "sprite", sprite, "sprite");
     if (spec.sprite && !sprite.picture().empty() && !knownPicture(assets, sprite.picture()))
         errors.push_back({spec.file, spec.pointer + "/sprite/picture",
                           "no picture \"" + shownName(sprite.picture()) + "\" in any sheet"});
-    Animator animator(dummy);
+    std::unique_ptr<Sprite> noSprite;
+    std::vector<Collider> noColliders;
+    Animator animator(nobody, noSprite, noColliders);
     check(spec.animator, "animator", animator, "animator");
     if (spec.animator) {
         const AnimSet* set = assets.animSet(animator.set);
@@ -532,9 +542,9 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
             checkAnimEvents(spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
         }
     }
-    SoundSource sound(dummy);
+    SoundSource sound(nobody);
     check(spec.sound, "sound", sound, "sound");
-    Text text(dummy);
+    Text text(nobody);
     check(spec.text, "text", text, "text");
     if (spec.text && !knownPicture(assets, glyphName(U'?')))
         errors.push_back(
@@ -766,8 +776,6 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
             if (o.text) withText[o.name] = true;
         }
     // Components are checked on a stand-in object of a stand-in game.
-    Game scratch{GameServices{}};
-    Object dummy(scratch, 0);
     ReferenceResolver resolver;
     resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
     resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
@@ -799,7 +807,7 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
             return out;
         };
         for (const auto& o : scene->objects)
-            validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
+            validateObject(o, resolver, *this, animFiles, targets, errors);
     }
     // A template checked by an earlier load, unchanged, whose every question about the rest of the
     // assets gets the same answer now, has the same errors: a reload that changed only scenes skips
@@ -853,7 +861,7 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
             return out;
         };
         const std::size_t from = errors.size();
-        validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
+        validateObject(*spec, resolver, *this, animFiles, targets, errors);
         if (askedTargets) {
             checkedTemplates_.erase(spec->file);
             continue;

@@ -1,5 +1,6 @@
 #include "game/hazards/fan_controller.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/base/contact.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"

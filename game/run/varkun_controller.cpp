@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/object.hpp"
 #include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"

@@ -19,6 +19,7 @@
 #include "engine/sound/pending_audio.hpp"
 #include "engine/sound/synth.hpp"
 #include "engine/store/store.hpp"
+#include "tests/support/fake_component_context.hpp"
 #include "tests/support/temp_assets.hpp"
 
 namespace {
@@ -939,13 +940,14 @@ TEST(SoundSource, AnUnknownOrEmptyClipDoesNothingSafely) {
 }
 
 TEST(SoundSource, AZeroLengthClipIsNeverPlaying) {
-    vk::Game game(vk::GameServices{});
+    vk::ClipLibrary clips;
     std::vector<vk::AssetError> errors;
-    ASSERT_TRUE(game.assets().clips().add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n",
-                                          "nothing.sfx", errors));
-    vk::Object speaker(game, 1);
-    speaker.name = "speaker";
-    vk::SoundSource source(speaker);
+    ASSERT_TRUE(clips.add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n", "nothing.sfx", errors));
+    ASSERT_EQ(clips.length("nothing"), 0.0);
+    testing_support::FakeComponentContext context;
+    context.addClip("nothing", clips.length("nothing"));
+    const std::string name = "speaker";
+    vk::SoundSource source(context.owner(1, name));
     source.clip = vk::ClipRef{"nothing"};
     source.play();
     EXPECT_FALSE(source.isPlaying());
