@@ -246,21 +246,27 @@ struct ObjectParser {
         spec.button = b;
     }
 
+    // An array of at most `max` entries of a kind ("colliders"); false, said, for anything else.
+    bool isList(const json& v, std::size_t max, const std::string& kind, const std::string& file,
+                const std::string& p) {
+        if (!v.is_array()) {
+            err(file, p, "expected an array of " + kind);
+            return false;
+        }
+        if (v.size() > max) {
+            err(file, p, "expected at most " + std::to_string(max) + " " + kind + ", got " + std::to_string(v.size()));
+            return false;
+        }
+        return true;
+    }
+
     void parseColliders(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
-        if (!v.is_array()) return err(file, p, "expected an array of colliders");
-        if (v.size() > kMaxColliders)
-            return err(file, p,
-                       "expected at most " + std::to_string(kMaxColliders) + " colliders, got " +
-                           std::to_string(v.size()));
+        if (!isList(v, kMaxColliders, "colliders", file, p)) return;
         for (std::size_t i = 0; i < v.size(); ++i) parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
     }
 
     void parseBehaviours(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
-        if (!v.is_array()) return err(file, p, "expected an array of behaviours");
-        if (v.size() > kMaxBehaviours)
-            return err(file, p,
-                       "expected at most " + std::to_string(kMaxBehaviours) + " behaviours, got " +
-                           std::to_string(v.size()));
+        if (!isList(v, kMaxBehaviours, "behaviours", file, p)) return;
         for (std::size_t i = 0; i < v.size(); ++i) {
             const auto& b = v[i];
             std::string bp = p + "/" + std::to_string(i);
