@@ -3,12 +3,14 @@
 // run every time the character enters it.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class mateController : public vk::Behaviour {
+class mateController : public Hazard {
 public:
+    static constexpr std::string_view kName = "mateController";
+
     vk::ClipRef coin1, coin2, coin3;
     vk::ObjectRef varkun;
     vk::TextRef matesBar;
