@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "engine/base/random.hpp"
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class mateController : public vk::Behaviour {
+class mateController : public Hazard {
 public:
+    static constexpr std::string_view kName = "mateController";
+
     vk::ClipRef coin1, coin2, coin3;
     vk::ObjectRef varkun;
     vk::TextRef matesBar;

@@ -4,6 +4,7 @@
 
 #include "engine/base/random.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
@@ -11,6 +12,10 @@ enum class VarkunState : std::int32_t { running = 0, sliding = 1, jumping1 = 2, 
 
 class VarkunController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "VarkunController";
+    // Called by name by messages, delayed calls, buttons and animation events.
+    static vk::MethodTable methods();
+
     vk::ObjectRef endrazeBanner;
     vk::TemplateRef bodyPart;
     vk::ClipRef endraze;
