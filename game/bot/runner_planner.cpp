@@ -49,8 +49,14 @@ const std::vector<Plan>& candidatePlans() {
     return plans;
 }
 
-float cost(const Plan& plan, const PlanOutcome& o) {
+constexpr float kLevel = 1.0f;       // higher than this above the feet, a top is another level
+constexpr float kClimbBonus = 2.5f;  // what ending a level up takes off a sequence's cost
+constexpr float kNoClimb = 1e9f;
+
+// `climbAbove`: ending on a top above this is a level up (kNoClimb when none is coming).
+float cost(const Plan& plan, const PlanOutcome& o, float climbAbove) {
     float c = static_cast<float>(plan.count);
+    if (o.standsAt > climbAbove) c -= kClimbBonus;
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
     if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
@@ -143,6 +149,7 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
         }
         runner.press(plan.at(k));
     }
+    if (runner.onSupport) out.standsAt = runner.bottom();
     return out;
 }
 
@@ -197,7 +204,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const Plan& p = candidatePlans()[i];
         if (outcomes_[i].hitAt < 0) continue;
         leads.push_back(
-            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
+            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i], climbAbove_), outcomes_[i].footing, outcomes_[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(), [](const Lead& a, const Lead& b) {
         return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost);
@@ -228,6 +235,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         }
     }
     leads = chosen;
+    const float bonus = climbAbove_ < kNoClimb ? kClimbBonus : 0.0f;
     const std::size_t n = leads.size();
     for (std::size_t li = 0; li < n; ++li) {
         const Plan& lead = *leads[li].plan;
@@ -244,7 +252,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() &&
-                static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
+                static_cast<float>(lead.count + tail.count) - kMostWaitBonus - bonus >= bestCost)
                 break;
             const int tailStart = start + tail.steps[0].frame;
             if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size())
@@ -258,7 +266,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
             RunnerModel r = from.first;
             PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon);
             o.clearance = std::min({o.clearance, first.clearance, from.second});
-            const float c = cost(joined, o);
+            const float c = cost(joined, o, climbAbove_);
             if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
                 best = joined;
                 bestOutcome = o;
@@ -268,6 +276,29 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
     }
 }
 
+// Up on a platform the runner is out of reach of what comes along the ground and what leaps out of
+// it; so, when nothing threatens, it takes the next level up that comes, and stays there.
+bool RunnerPlanner::climb(const RunnerModel& runner) {
+    if (!runner.onSupport || runner.jumps != 2 || climbAbove_ >= kNoClimb) return false;
+    const Plan* best = nullptr;
+    PlanOutcome bestOutcome;
+    for (const Plan& plan : candidatePlans()) {
+        if (plan.count > 2) break;  // sorted by presses
+        const PlanOutcome o = tryPlan(runner, plan, ahead_);
+        if (!comfortable(o) || o.standsAt <= climbAbove_) continue;
+        // The nearest level up, then the fewest presses, then the soonest.
+        if (!best || o.standsAt < bestOutcome.standsAt - 0.1f) {
+            best = &plan;
+            bestOutcome = o;
+        }
+    }
+    if (!best) return false;
+    plan_ = *best;
+    promised_ = bestOutcome;
+    held_ = true;
+    return true;
+}
+
 Press RunnerPlanner::search(const RunnerModel& runner) {
     sinceSearch_ = 0;
     held_ = false;
@@ -275,6 +306,12 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     for (Trail& t : openings_) t.from = -1;
     RunnerModel waiter = runner;
     const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
+    // A raised platform coming in, above where the runner stands or will stand if it waits.
+    climbAbove_ = kNoClimb;
+    const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
+    for (int k = 0; k < kHorizon && climbAbove_ >= kNoClimb; ++k)
+        for (const Support& s : ahead_.supports(k))
+            if (s.vx != 0.0f && s.top > feet + kLevel) climbAbove_ = feet + kLevel;
     if (comfortable(idle)) {
         plan_ = Plan{};
         promised_ = idle;
@@ -284,12 +321,14 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
         const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
                           runner.slideFrames == 0 && runner.jumps == 2;
+        if (climb(runner)) return plan_.at(0);
         Plan chore;
         if (spent) chore.then(0, Press::Down);
         if (slid) chore.then(0, Press::Up).then(1, Press::Down);
         if (chore.count > 0) {
             const PlanOutcome o = tryPlan(runner, chore, ahead_);
-            if (comfortable(o)) {
+            // Not at the cost of the level the runner is about to stand on.
+            if (comfortable(o) && o.standsAt > idle.standsAt - 0.5f) {
                 plan_ = chore;
                 promised_ = o;
             }
@@ -298,13 +337,14 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         return plan_.at(0);
     }
 
+    const float bonus = climbAbove_ < kNoClimb ? kClimbBonus : 0.0f;
     Plan best{};
     PlanOutcome bestOutcome = idle;
-    float bestCost = cost(best, idle);
+    float bestCost = cost(best, idle, climbAbove_);
     outcomes_.resize(candidatePlans().size());
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& plan = candidatePlans()[i];
-        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
+        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus - bonus >= bestCost) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
@@ -340,7 +380,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         }
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
         outcomes_[i] = o;
-        const float c = cost(plan, o);
+        const float c = cost(plan, o, climbAbove_);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;
             bestOutcome = o;

@@ -36,6 +36,7 @@ struct PlanOutcome {
     float clearance = 1e9f;  // the closest it comes to a danger (capped where it stops mattering)
     int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
     int readyAt = -1;        // the first frame after its last press with both jumps back
+    float standsAt = -1e9f;  // the height of the runner's feet at the end, when it stands then
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
@@ -76,6 +77,8 @@ public:
 
 private:
     Press search(const RunnerModel& runner);
+    // While all is quiet: a way up onto a raised platform coming in, or none.
+    bool climb(const RunnerModel& runner);
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
 
     Lookahead ahead_;
@@ -96,6 +99,7 @@ private:
     std::vector<std::pair<RunnerModel, float>> leadTrail_;
     std::uint64_t news_ = 0;
     int sinceSearch_ = 0;
+    float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see climb)
 };
 
 }  // namespace varkun::bot
