@@ -117,22 +117,39 @@ void Lookahead::build(const HazardTracker& world) {
 }
 
 // Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
-// the runner and the closest call so far as each frame begins.
+// the runner and the closest call so far as each frame begins; with `gaps`, the closest call of
+// each frame. With `waiting`, a runner that comes to be as the waiting one ends as it does.
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    std::vector<std::pair<RunnerModel, float>>* record = nullptr) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
+                    std::vector<float>* gaps = nullptr) {
     PlanOutcome out;
     out.clearance = kComfort;
+    if (gaps) gaps->clear();
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
+    // (A recorded trail is kept whole: longer sequences go on from any frame of it.)
+    const int waitingFrom = waiting ? waiting->from : 0;
+    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames->size()) : 0;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
+        if (k > lastPress && k >= waitingFrom && k < waitingTo &&
+            runner.sameAs((*waiting->frames)[static_cast<std::size_t>(k - waitingFrom)].first)) {
+            const PlanOutcome& w = waiting->outcome;
+            out.hitAt = w.hitAt;
+            out.footing = w.footing;
+            out.standsAt = w.standsAt;
+            out.clearance = std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
+            return out;
+        }
+        if (gaps) gaps->push_back(kComfort);
         const bool clean = runner.step(ahead.supports(k), k + 1);
         if (!ahead.bouncers().empty()) runner.bounce(ahead.bouncers(), k + 1);
         if (!clean) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
+            if (gaps) gaps->back() = 0.0f;
             return out;
         }
         const float cy = (runner.top() + runner.bottom()) * 0.5f;
@@ -141,6 +158,7 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
                                        std::abs(d->centre.y - cy) - (d->half.y + hh));
             out.clearance = std::min(out.clearance, gap);
+            if (gaps) gaps->back() = std::min(gaps->back(), gap);
             if (gap < kMargin) {
                 out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
                 out.hitAt = k;
@@ -153,8 +171,15 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
     return out;
 }
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead) {
-    return rollOut(runner, plan, ahead, 0, kHorizon);
+// Each frame's closest call (as rollOut keeps them) into the closest from each frame on, one entry
+// a frame of its trail.
+void closestFromEachFrame(std::vector<float>& gaps, std::size_t frames) {
+    gaps.resize(frames, kComfort);  // the frame it stopped on was not played
+    for (std::size_t k = gaps.size(); k-- > 1;) gaps[k - 1] = std::min(gaps[k - 1], gaps[k]);
+}
+
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead, const WaitingTrail* waiting) {
+    return rollOut(runner, plan, ahead, 0, kHorizon, nullptr, waiting);
 }
 
 bool RunnerPlanner::calm() const {
@@ -245,10 +270,14 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
         if (!first.safe() && first.hitAt < start) continue;
         // The lead, then waiting: each tail goes on from where that leaves the runner.
-        std::vector<std::pair<RunnerModel, float>>& after = leadTrail_;
+        Trail& after = leadTrail_;
         after.clear();
         RunnerModel waiter = at;
-        const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
+        leadWaiting_.frames = &after;
+        leadWaiting_.from = start;
+        const PlanOutcome waited = leadWaiting_.outcome =
+            rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
+        closestFromEachFrame(leadWaiting_.closestFrom, after.size());
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() &&
@@ -264,7 +293,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
             }
             const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
             RunnerModel r = from.first;
-            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon);
+            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
             o.clearance = std::min({o.clearance, first.clearance, from.second});
             const float c = cost(joined, o, climbAbove_);
             if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
@@ -277,41 +306,45 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
 }
 
 // Up on a platform the runner is out of reach of what comes along the ground and what leaps out of
-// it; so, when nothing threatens, it takes the next level up that comes, and stays there.
+// it; so, when nothing threatens, it gets up onto a raised platform that comes, and stays there.
 bool RunnerPlanner::climb(const RunnerModel& runner) {
     if (!runner.onSupport || runner.jumps != 2 || climbAbove_ >= kNoClimb) return false;
-    const Plan* best = nullptr;
-    PlanOutcome bestOutcome;
+    // The fewest presses, then the soonest: the first that gets up there.
     for (const Plan& plan : candidatePlans()) {
         if (plan.count > 2) break;  // sorted by presses
-        const PlanOutcome o = tryPlan(runner, plan, ahead_);
+        if (plan.steps[0].press != Press::Up) continue;
+        const PlanOutcome o = tryPlan(runner, plan, ahead_, &waitingTrail_);
         if (!comfortable(o) || o.standsAt <= climbAbove_) continue;
-        // The nearest level up, then the fewest presses, then the soonest.
-        if (!best || o.standsAt < bestOutcome.standsAt - 0.1f) {
-            best = &plan;
-            bestOutcome = o;
-        }
+        plan_ = plan;
+        promised_ = o;
+        held_ = true;
+        return true;
     }
-    if (!best) return false;
-    plan_ = *best;
-    promised_ = bestOutcome;
-    held_ = true;
-    return true;
+    return false;
 }
 
 Press RunnerPlanner::search(const RunnerModel& runner) {
     sinceSearch_ = 0;
     held_ = false;
     waiting_.clear();
-    for (Trail& t : openings_) t.from = -1;
+    for (Opening& t : openings_) t.from = -1;
     RunnerModel waiter = runner;
-    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
-    // A raised platform coming in, above where the runner stands or will stand if it waits.
+    const PlanOutcome idle =
+        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
+    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
+    waitingTrail_.frames = &waiting_;
+    waitingTrail_.outcome = idle;
+    const WaitingTrail* const waiting = &waitingTrail_;
+    // A raised platform coming in while the runner is down on the ground (or will be, if it waits).
     climbAbove_ = kNoClimb;
     const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
-    for (int k = 0; k < kHorizon && climbAbove_ >= kNoClimb; ++k)
-        for (const Support& s : ahead_.supports(k))
-            if (s.vx != 0.0f && s.top > feet + kLevel) climbAbove_ = feet + kLevel;
+    float groundTop = -1e9f;
+    for (const Support& s : ahead_.supports(0))
+        if (s.vx == 0.0f) groundTop = std::max(groundTop, s.top);
+    if (feet < groundTop + kLevel)
+        for (int k = 0; k < kHorizon && climbAbove_ >= kNoClimb; ++k)
+            for (const Support& s : ahead_.supports(k))
+                if (s.vx != 0.0f && s.top > feet + kLevel) climbAbove_ = feet + kLevel;
     if (comfortable(idle)) {
         plan_ = Plan{};
         promised_ = idle;
@@ -326,7 +359,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         if (spent) chore.then(0, Press::Down);
         if (slid) chore.then(0, Press::Up).then(1, Press::Down);
         if (chore.count > 0) {
-            const PlanOutcome o = tryPlan(runner, chore, ahead_);
+            const PlanOutcome o = tryPlan(runner, chore, ahead_, waiting);
             // Not at the cost of the level the runner is about to stand on.
             if (comfortable(o) && o.standsAt > idle.standsAt - 0.5f) {
                 plan_ = chore;
@@ -355,7 +388,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             continue;
         }
         PlanOutcome o;
-        Trail& opening = openings_[openingIndex(plan.steps[0])];
+        Opening& opening = openings_[openingIndex(plan.steps[0])];
         if (plan.count == 1) {
             // Kept frame by frame: longer plans that start the same way go on from it.
             opening.frames.clear();
@@ -375,7 +408,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
                 continue;
             }
             RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
-            o = rollOut(r, plan, ahead_, second, kHorizon);
+            o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, waiting);
             o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
         }
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);

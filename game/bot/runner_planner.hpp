@@ -65,7 +65,20 @@ private:
     int lastEvent_ = -1;
 };
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead);
+// The runner frame by frame as it begins each frame, with the closest call so far.
+using Trail = std::vector<std::pair<RunnerModel, float>>;
+
+// The runner left to wait, as a search sees it: a sequence whose runner, its presses done, comes
+// to be as the waiting one is, goes on as it does.
+struct WaitingTrail {
+    const Trail* frames = nullptr;
+    int from = 0;                    // the frame its first entry begins
+    std::vector<float> closestFrom;  // the closest call from each frame on
+    PlanOutcome outcome;
+};
+
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
+                    const WaitingTrail* waiting = nullptr);
 
 class RunnerPlanner {
 public:
@@ -87,16 +100,18 @@ private:
     PlanOutcome promised_;               // what the sequence was expected to give when chosen
     RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
-    std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
+    Trail waiting_;  // the runner frame by frame if it only waits
+    WaitingTrail waitingTrail_;
     // The runner frame by frame after one press, by that press (see openingIndex), and after a
     // lead sequence and waiting: what longer sequences go on from.
-    struct Trail {
+    struct Opening {
         int from = -1;
         PlanOutcome outcome;
-        std::vector<std::pair<RunnerModel, float>> frames;
+        Trail frames;
     };
-    std::vector<Trail> openings_ = std::vector<Trail>(2 * HazardTracker::kHorizon);
-    std::vector<std::pair<RunnerModel, float>> leadTrail_;
+    std::vector<Opening> openings_ = std::vector<Opening>(2 * HazardTracker::kHorizon);
+    Trail leadTrail_;
+    WaitingTrail leadWaiting_;
     std::uint64_t news_ = 0;
     int sinceSearch_ = 0;
     float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see climb)
