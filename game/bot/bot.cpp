@@ -207,12 +207,12 @@ void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (menuPresses_ >= menuPressesLeft_) {
         for (const SeenObject* b : buttons)
             if (b->name == "back" || b->name == "skip") {
-                pressButton(b->name, out);
+                pressButton(std::string(b->name), out);
                 return;
             }
     }
     ++menuPresses_;
-    pressButton(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name, out);
+    pressButton(std::string(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name), out);
 }
 
 }  // namespace varkun::bot

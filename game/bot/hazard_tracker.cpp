@@ -81,7 +81,7 @@ bool passes(vk::Vec2 centre, vk::Vec2 half, float by) {
     return std::abs(centre.x - kRunnerX) - half.x - kRunnerHalfW < by;
 }
 
-const WarningKind* warningKind(const std::string& templateName) {
+const WarningKind* warningKind(std::string_view templateName) {
     for (const WarningKind& w : kWarnings)
         if (templateName == w.templateName) return &w;
     return nullptr;
@@ -115,7 +115,7 @@ void HazardTracker::observe(const WorldView& view) {
     bouncers_.clear();
     for (const SeenObject& o : view.objects) {
         if (isWarning(o) &&
-            warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
+            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName)}).second)
             ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
@@ -164,7 +164,7 @@ void HazardTracker::observe(const WorldView& view) {
     }
 }
 
-bool HazardTracker::announced(const std::string& fighter, std::int64_t frame) const {
+bool HazardTracker::announced(std::string_view fighter, std::int64_t frame) const {
     for (const auto& [id, w] : warnings_) {
         const WarningKind* kind = warningKind(w.templateName);
         if (kind && fighter == kind->fighter && frame - w.firstSeen <= kWarningKeep) return true;

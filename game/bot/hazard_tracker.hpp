@@ -52,7 +52,7 @@ private:
     };
     void foreseeWarning(const Warning& w, std::int64_t age);
     // A warning for this kind of fighter is still in mind.
-    bool announced(const std::string& fighter, std::int64_t frame) const;
+    bool announced(std::string_view fighter, std::int64_t frame) const;
 
     std::unordered_map<std::uint64_t, Track> tracks_;
     // Warnings by object, kept a little after they go: their fighter's first frames are hard to read.

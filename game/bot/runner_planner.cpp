@@ -51,12 +51,11 @@ const std::vector<Plan>& candidatePlans() {
 
 constexpr float kLevel = 1.0f;       // higher than this above the feet, a top is another level
 constexpr float kClimbBonus = 2.5f;  // what ending a level up takes off a sequence's cost
+constexpr int kClimbWithin = 70;     // a way up starts no sooner than this before the edge comes
 constexpr float kNoClimb = 1e9f;
 
-// `climbAbove`: ending on a top above this is a level up (kNoClimb when none is coming).
-float cost(const Plan& plan, const PlanOutcome& o, float climbAbove) {
+float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
-    if (o.standsAt > climbAbove) c -= kClimbBonus;
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
     if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
@@ -186,7 +185,30 @@ bool RunnerPlanner::calm() const {
     return held_ && plan_.count == 0 && comfortable(promised_);
 }
 
+// The runner stands still on what it stood on, waiting as planned, and the world brought nothing
+// new: what the held sequence promised still holds, a frame on.
+bool RunnerPlanner::standsAsForeseen(const RunnerModel& runner, const HazardTracker& world) const {
+    constexpr int kLookAgainEvery = 8;  // frames: even so, the way is gone over now and then
+    const RunnerModel& was = lastRunner_;
+    return held_ && world.news() == news_ && promised_.safe() && sinceLook_ < kLookAgainEvery &&
+           world.supports().size() == supportsSeen_ && world.bouncers().size() == bouncersSeen_ &&
+           plan_.shifted().at(0) == Press::None && runner.onSupport && was.onSupport && runner.vy == 0.0f &&
+           runner.y == was.y && runner.state == was.state && runner.jumps == was.jumps &&
+           runner.gravityScale == was.gravityScale && runner.slideFrames == std::max(0, was.slideFrames - 1) &&
+           runner.goBackFrames == std::max(0, was.goBackFrames - 1);
+}
+
 Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
+    const bool coast = standsAsForeseen(runner, world);
+    lastRunner_ = runner;
+    supportsSeen_ = world.supports().size();
+    bouncersSeen_ = world.bouncers().size();
+    if (coast) {
+        ++sinceLook_;
+        plan_ = plan_.shifted();
+        return plan_.at(0);
+    }
+    sinceLook_ = 0;
     ahead_.build(world);
     if (world.news() != news_) {
         news_ = world.news();
@@ -229,7 +251,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const Plan& p = candidatePlans()[i];
         if (outcomes_[i].hitAt < 0) continue;
         leads.push_back(
-            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i], climbAbove_), outcomes_[i].footing, outcomes_[i].readyAt});
+            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(), [](const Lead& a, const Lead& b) {
         return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost);
@@ -260,7 +282,6 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         }
     }
     leads = chosen;
-    const float bonus = climbAbove_ < kNoClimb ? kClimbBonus : 0.0f;
     const std::size_t n = leads.size();
     for (std::size_t li = 0; li < n; ++li) {
         const Plan& lead = *leads[li].plan;
@@ -281,7 +302,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() &&
-                static_cast<float>(lead.count + tail.count) - kMostWaitBonus - bonus >= bestCost)
+                static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
                 break;
             const int tailStart = start + tail.steps[0].frame;
             if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size())
@@ -295,7 +316,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
             RunnerModel r = from.first;
             PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
             o.clearance = std::min({o.clearance, first.clearance, from.second});
-            const float c = cost(joined, o, climbAbove_);
+            const float c = cost(joined, o);
             if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
                 best = joined;
                 bestOutcome = o;
@@ -306,18 +327,24 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
 }
 
 // Up on a platform the runner is out of reach of what comes along the ground and what leaps out of
-// it; so, when nothing threatens, it gets up onto a raised platform that comes, and stays there.
-bool RunnerPlanner::climb(const RunnerModel& runner) {
-    if (!runner.onSupport || runner.jumps != 2 || climbAbove_ >= kNoClimb) return false;
-    // The fewest presses, then the soonest: the first that gets up there.
+// it: when a raised platform comes in, the first way up onto it (the fewest presses, then the
+// soonest) that is safe, or comfortable.
+bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcome) const {
+    if (climbAbove_ >= kNoClimb) return false;
     for (const Plan& plan : candidatePlans()) {
         if (plan.count > 2) break;  // sorted by presses
-        if (plan.steps[0].press != Press::Up) continue;
-        const PlanOutcome o = tryPlan(runner, plan, ahead_, &waitingTrail_);
-        if (!comfortable(o) || o.standsAt <= climbAbove_) continue;
-        plan_ = plan;
-        promised_ = o;
-        held_ = true;
+        const int first = plan.steps[0].frame;
+        // A way up is jumps only, the first before the platform's edge is over the runner.
+        if (plan.steps[0].press != Press::Up || plan.steps[static_cast<std::size_t>(plan.count - 1)].press != Press::Up ||
+            first > edgeAt_)
+            continue;
+        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
+        RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+        PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
+        o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
+        if (!o.safe() || (comfortably && !comfortable(o)) || o.standsAt <= climbAbove_) continue;
+        found = plan;
+        outcome = o;
         return true;
     }
     return false;
@@ -335,16 +362,20 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     waitingTrail_.frames = &waiting_;
     waitingTrail_.outcome = idle;
     const WaitingTrail* const waiting = &waitingTrail_;
-    // A raised platform coming in while the runner is down on the ground (or will be, if it waits).
+    // A raised platform coming in soon while the runner is down on the ground (or will be, if it
+    // waits), with both jumps to get up there.
     climbAbove_ = kNoClimb;
     const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
     float groundTop = -1e9f;
     for (const Support& s : ahead_.supports(0))
         if (s.vx == 0.0f) groundTop = std::max(groundTop, s.top);
-    if (feet < groundTop + kLevel)
-        for (int k = 0; k < kHorizon && climbAbove_ >= kNoClimb; ++k)
+    if (feet < groundTop + kLevel && runner.onSupport && runner.jumps == 2)
+        for (int k = 0; k < kClimbWithin && climbAbove_ >= kNoClimb; ++k)
             for (const Support& s : ahead_.supports(k))
-                if (s.vx != 0.0f && s.top > feet + kLevel) climbAbove_ = feet + kLevel;
+                if (s.vx != 0.0f && s.top > feet + kLevel) {
+                    climbAbove_ = feet + kLevel;
+                    edgeAt_ = k;
+                }
     if (comfortable(idle)) {
         plan_ = Plan{};
         promised_ = idle;
@@ -354,7 +385,11 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
         const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
                           runner.slideFrames == 0 && runner.jumps == 2;
-        if (climb(runner)) return plan_.at(0);
+        if (Plan up; findClimb(true, up, promised_)) {
+            plan_ = up;
+            held_ = true;
+            return plan_.at(0);
+        }
         Plan chore;
         if (spent) chore.then(0, Press::Down);
         if (slid) chore.then(0, Press::Up).then(1, Press::Down);
@@ -370,14 +405,13 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         return plan_.at(0);
     }
 
-    const float bonus = climbAbove_ < kNoClimb ? kClimbBonus : 0.0f;
     Plan best{};
     PlanOutcome bestOutcome = idle;
-    float bestCost = cost(best, idle, climbAbove_);
+    float bestCost = cost(best, idle);
     outcomes_.resize(candidatePlans().size());
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& plan = candidatePlans()[i];
-        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus - bonus >= bestCost) {
+        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
@@ -413,10 +447,21 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         }
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
         outcomes_[i] = o;
-        const float c = cost(plan, o, climbAbove_);
+        const float c = cost(plan, o);
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;
             bestOutcome = o;
+            bestCost = c;
+        }
+    }
+    // A safe way up is worth more than a press or two.
+    Plan up;
+    PlanOutcome upOutcome;
+    if (findClimb(false, up, upOutcome)) {
+        const float c = cost(up, upOutcome) - kClimbBonus;
+        if (!bestOutcome.safe() || c < bestCost) {
+            best = up;
+            bestOutcome = upOutcome;
             bestCost = c;
         }
     }

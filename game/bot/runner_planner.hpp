@@ -90,8 +90,9 @@ public:
 
 private:
     Press search(const RunnerModel& runner);
-    // While all is quiet: a way up onto a raised platform coming in, or none.
-    bool climb(const RunnerModel& runner);
+    bool standsAsForeseen(const RunnerModel& runner, const HazardTracker& world) const;
+    // A way up onto a raised platform coming in (see climbAbove_), safe or comfortable.
+    bool findClimb(bool comfortably, Plan& found, PlanOutcome& outcome) const;
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
 
     Lookahead ahead_;
@@ -114,7 +115,11 @@ private:
     WaitingTrail leadWaiting_;
     std::uint64_t news_ = 0;
     int sinceSearch_ = 0;
-    float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see climb)
+    RunnerModel lastRunner_;  // as seen a frame ago
+    std::size_t supportsSeen_ = 0, bouncersSeen_ = 0;
+    int sinceLook_ = 0;  // frames the held sequence has been kept without going over it
+    float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see findClimb)
+    int edgeAt_ = 0;           // the frame that raised platform's edge is over the runner
 };
 
 }  // namespace varkun::bot
