@@ -1,7 +1,9 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace varkun {
@@ -69,85 +71,111 @@ const char* usage() {
            "keys: arrows or WASD (up jumps, down slides), M mutes, F11 or Alt+Enter toggles fullscreen\n";
 }
 
+namespace {
+
+// An option that takes no value; false when `a` is none.
+bool readSwitch(const std::string& a, Options& o, bool& help, bool& version) {
+    if (a == "--help" || a == "-h") {
+        help = true;
+    } else if (a == "--version") {
+        version = true;
+    } else if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--bot") {
+        o.bot = true;
+    } else if (a == "--check-assets") {
+        o.checkAssets = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool takesValue(const std::string& a) {
+    for (const char* name : {"--scene", "--assets", "--save", "--input", "--record", "--trace", "--frames",
+                             "--seed", "--dump", "--screenshot", "--pattern"})
+        if (a == name) return true;
+    return false;
+}
+
+// The argument after option `a`, at `i` + 1 (then `i` moves onto it).
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out, std::string& error) {
+    const std::string& a = args[i];
+    if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+    }
+    out = args[++i];
+    // An empty value is a mistake in the calling script, never "the default".
+    if (out.empty()) {
+        error = a + " needs a value, not \"\"";
+        return false;
+    }
+    return true;
+}
+
+// A whole number in [min, max]; otherwise `error` says "OPTION needs WHAT, not "V"".
+template <class T>
+bool readNumber(const char* option, const std::string& v, T min, T max, const char* what, T& out,
+                std::string& error) {
+    if (parseNumber(v, out) && out >= min && out <= max) return true;
+    error = std::string(option) + " needs " + what + ", not \"" + v + "\"";
+    return false;
+}
+
+// Sets what option `a` says with its value `v`.
+bool readValue(const std::string& a, const std::string& v, Options& o, bool& assetsGiven, std::string& error) {
+    if (a == "--scene") {
+        o.scene = v;
+    } else if (a == "--assets") {
+        // Given again, a folder is a layer over the ones before.
+        (assetsGiven ? o.assetLayers.emplace_back() : o.assets) = v;
+        assetsGiven = true;
+    } else if (a == "--save") {
+        o.save = v;
+    } else if (a == "--input") {
+        o.input = v;
+    } else if (a == "--record") {
+        o.record = v;
+    } else if (a == "--trace") {
+        o.trace = v;
+    } else if (a == "--frames") {
+        std::int64_t n = 0;
+        if (!readNumber<std::int64_t>("--frames", v, 0, std::numeric_limits<std::int64_t>::max(), "a whole number of 0 or more", n, error))
+            return false;
+        o.frames = n;
+    } else if (a == "--seed") {
+        std::uint64_t n = 0;
+        if (!readNumber<std::uint64_t>("--seed", v, 0, std::numeric_limits<std::uint64_t>::max(), "a whole number", n, error)) return false;
+        o.seed = n;
+    } else if (a == "--dump") {
+        return parseFrameFile(a, v, o.dumps, error);
+    } else if (a == "--screenshot") {
+        return parseFrameFile(a, v, o.screenshots, error);
+    } else if (a == "--pattern") {
+        std::int32_t n = 0;
+        if (!readNumber<std::int32_t>("--pattern", v, 1, 100, "a whole number from 1 to 100", n, error))
+            return false;
+        o.pattern = n;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool parseOptions(const std::vector<std::string>& args, Options& o, bool& help, bool& version,
                   std::string& error) {
     help = version = false;
     bool assetsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            // An empty value is a mistake in the calling script, never "the default".
-            if (out.empty()) {
-                error = a + " needs a value, not \"\"";
-                return false;
-            }
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--version") {
-            version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--bot") {
-            o.bot = true;
-        } else if (a == "--check-assets") {
-            o.checkAssets = true;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
-        } else if (a == "--assets") {
-            // Given again, a folder is a layer over the ones before.
-            if (!value(v)) return false;
-            (assetsGiven ? o.assetLayers.emplace_back() : o.assets) = v;
-            assetsGiven = true;
-        } else if (a == "--save") {
-            if (!value(o.save)) return false;
-        } else if (a == "--input") {
-            if (!value(o.input)) return false;
-        } else if (a == "--record") {
-            if (!value(o.record)) return false;
-        } else if (a == "--trace") {
-            if (!value(o.trace)) return false;
-        } else if (a == "--frames") {
-            std::int64_t n = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
-                return false;
-            }
-            o.frames = n;
-        } else if (a == "--seed") {
-            std::uint64_t n = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, n)) {
-                error = "--seed needs a whole number, not \"" + v + "\"";
-                return false;
-            }
-            o.seed = n;
-        } else if (a == "--dump") {
-            if (!value(v)) return false;
-            if (!parseFrameFile(a, v, o.dumps, error)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            if (!parseFrameFile(a, v, o.screenshots, error)) return false;
-        } else if (a == "--pattern") {
-            std::int32_t n = 0;
-            if (!value(v)) return false;
-            if (!parseNumber(v, n) || n < 1 || n > 100) {
-                error = "--pattern needs a whole number from 1 to 100, not \"" + v + "\"";
-                return false;
-            }
-            o.pattern = n;
-        } else {
+        if (readSwitch(a, o, help, version)) continue;
+        if (!takesValue(a)) {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+        std::string v;
+        if (!takeValue(args, i, v, error) || !readValue(a, v, o, assetsGiven, error)) return false;
     }
     return checkFrameInRun("--dump", o.dumps, o, error) &&
            checkFrameInRun("--screenshot", o.screenshots, o, error);

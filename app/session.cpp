@@ -10,9 +10,11 @@
 #include "app/asset_folders.hpp"
 #include "app/options.hpp"
 #include "app/resident_memory.hpp"
+#include "engine/base/program_name.hpp"
 #include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/sound/audio_sink.hpp"
+#include "game/game_options.hpp"
 #include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
 
@@ -44,38 +46,51 @@ vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, co
     return o;
 }
 
-}  // namespace
-
-std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
-    std::unique_ptr<Session> s(new Session());
-    s->options_ = options;
-    if (const char* soak = std::getenv("VARKUN_SOAK"); soak && std::string(soak) == "1")
-        s->options_.soakReport = true;
-    exitCode = 2;
-    registerGameBehaviours(s->registry_);
-
-    s->assets_ = std::make_unique<vk::Assets>();
-    std::vector<vk::AssetError> errors;
-    const auto roots = assetRoots(options);
-    if (!s->assets_->load(roots, s->registry_, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
-        std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(),
-                     describeRoots(roots).c_str());
-        return nullptr;
-    }
-
-    // A folder given for a file is a mistake in the command line, not a reason to play unsaved.
+// A folder given for a file is a mistake in the command line, not a reason to play unsaved.
+bool noFolderForAFile(const Options& options) {
     for (const auto& [option, path] :
          {std::pair{"--save", &options.save}, std::pair{"--trace", &options.trace},
           std::pair{"--record", &options.record}}) {
         std::error_code ec;
         if (!path->empty() && fs::is_directory(*path, ec)) {
             std::fprintf(stderr, "varkun: %s %s is a folder; give a file's path\n", option, path->c_str());
-            return nullptr;
+            return false;
         }
     }
+    return true;
+}
 
-    // The store opens before any window: a file that must not be used stops the launch here.
+}  // namespace
+
+std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* audio, int& exitCode) {
+    vk::setProgramName("varkun");  // the engine's own lines on stderr begin with it
+    std::unique_ptr<Session> s(new Session());
+    s->options_ = options;
+    if (const char* soak = std::getenv("VARKUN_SOAK"); soak && std::string(soak) == "1")
+        s->options_.soakReport = true;
+    exitCode = 2;
+    std::string screenNotice;
+    if (!s->loadAssets() || !noFolderForAFile(options) || !s->openStore(screenNotice) || !s->openRecords() ||
+        !s->startGame(audio, screenNotice))
+        return nullptr;
+    exitCode = 0;
+    return s;
+}
+
+bool Session::loadAssets() {
+    registerGameBehaviours(registry_);
+    assets_ = std::make_unique<vk::Assets>();
+    std::vector<vk::AssetError> errors;
+    const auto roots = assetRoots(options_);
+    if (assets_->load(roots, registry_, errors)) return true;
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.describe().c_str());
+    std::fprintf(stderr, "varkun: %zu asset error(s) in %s\n", errors.size(), describeRoots(roots).c_str());
+    return false;
+}
+
+// The store opens before any window: a file that must not be used stops the launch here.
+bool Session::openStore(std::string& screenNotice) {
+    const Options& options = options_;
     std::string notice;
     std::string savePath = options.save.empty() ? defaultSavePath() : options.save;
     vk::SqliteStore::Opened opened = vk::SqliteStore::Opened::AsItWas;
@@ -85,7 +100,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         std::string error;
         if (!checkOutputPaths(options, inMemory ? std::string() : savePath, error)) {
             std::fprintf(stderr, "varkun: %s\n", error.c_str());
-            return nullptr;
+            return false;
         }
     }
     // Whatever lies at the default path can only be ours; a file given by --save may be anyone's.
@@ -93,18 +108,17 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
         options.save.empty() ? vk::SqliteStore::Place::GamesOwn : vk::SqliteStore::Place::Given;
     auto store = inMemory ? nullptr : vk::SqliteStore::open(savePath, notice, &opened, place);
     if (!notice.empty()) std::fprintf(stderr, "varkun: %s\n", notice.c_str());
-    std::string screenNotice;
     switch (opened) {
         case vk::SqliteStore::Opened::NotOurs:
         case vk::SqliteStore::Opened::Locked:
             // Playing on empty values would later overwrite the real progress, or a stranger's file.
-            return nullptr;
+            return false;
         case vk::SqliteStore::Opened::CannotOpen:
             if (inMemory) break;
             std::fprintf(stderr, "varkun: cannot keep progress at %s; playing without saving\n",
                          savePath.c_str());
             screenNotice = "No se puede guardar el progreso: esta partida no queda guardada.";
-            s->unsaved_ = notice;
+            unsaved_ = notice;
             break;
         case vk::SqliteStore::Opened::MovedAside:
             screenNotice = "No se pudo leer el progreso guardado: quedó aparte y empezás de cero.";
@@ -118,52 +132,63 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
     if (store) {
         // Another copy of the game may share the file: each key merges by its own rule.
         store->mergeRule = progress::mergeOf;
-        s->store_ = std::move(store);
+        store_ = std::move(store);
     } else {
-        s->store_ = std::make_unique<vk::MemoryStore>();
+        store_ = std::make_unique<vk::MemoryStore>();
     }
-    if (!inMemory) s->settingsFolder_ = fs::path(savePath).parent_path().string();
+    if (!inMemory) settingsFolder_ = fs::path(savePath).parent_path().string();
+    return true;
+}
 
-    if (options.traceInMemory) s->trace_.openMemory();
-    if (!options.trace.empty() && !s->trace_.open(options.trace)) {
-        std::fprintf(stderr, "varkun: cannot write the trace %s\n", s->trace_.error().c_str());
-        return nullptr;
+// The trace, the input script and the recording.
+bool Session::openRecords() {
+    const Options& options = options_;
+    if (options.traceInMemory) trace_.openMemory();
+    if (!options.trace.empty() && !trace_.open(options.trace)) {
+        std::fprintf(stderr, "varkun: cannot write the trace %s\n", trace_.error().c_str());
+        return false;
     }
     if (!options.input.empty()) {
         std::string error;
-        s->script_ = vk::InputScript::load(options.input, error);
-        if (!s->script_) {
+        script_ = vk::InputScript::load(options.input, error);
+        if (!script_) {
             std::fprintf(stderr, "varkun: %s\n", error.c_str());
-            return nullptr;
+            return false;
         }
     }
-    if (!options.record.empty() && !s->recorder_.open(options.record)) {
-        std::fprintf(stderr, "varkun: cannot write the recording %s\n", s->recorder_.error().c_str());
-        return nullptr;
+    if (!options.record.empty() && !recorder_.open(options.record)) {
+        std::fprintf(stderr, "varkun: cannot write the recording %s\n", recorder_.error().c_str());
+        return false;
     }
+    return true;
+}
 
+vk::GameServices Session::servicesFor(vk::Store& store, std::uint64_t seed) {
     vk::GameServices services;
-    services.assets = s->assets_.get();
-    services.registry = &s->registry_;
-    services.store = s->store_.get();
-    services.audio = audio;
-    services.trace = &s->trace_;
-    services.launch.pattern = options.pattern;
-    services.onWarning = options.onWarning;
-    services.seed =
-        options.seed
-            ? *options.seed
-            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    s->seed_ = services.seed;
-    s->audio_ = audio;
-    s->game_ = std::make_unique<vk::Game>(services);
-    if (options.bot) s->bot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::Wander);
-    if (!screenNotice.empty()) s->showNotice(screenNotice);
+    services.assets = assets_.get();
+    services.registry = &registry_;
+    services.store = &store;
+    services.audio = audio_;
+    services.seed = seed;
+    services.gameOptions = GameOptions{options_.pattern};
+    services.onWarning = options_.onWarning;
+    return services;
+}
+
+bool Session::startGame(vk::AudioSink* audio, const std::string& screenNotice) {
+    const Options& options = options_;
+    audio_ = audio;
+    seed_ = options.seed
+                ? *options.seed
+                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    vk::GameServices services = servicesFor(*store_, seed_);
+    services.trace = &trace_;
+    game_ = std::make_unique<vk::Game>(services);
+    if (options.bot) bot_ = std::make_unique<bot::Bot>(seed_, bot::Bot::Style::Wander);
+    if (!screenNotice.empty()) showNotice(screenNotice);
     std::string first = options.scene;
-    if (first.empty()) first = s->assets_->scene("intro") ? "intro" : "juego";
-    if (!s->game_->start(first)) return nullptr;
-    exitCode = 0;
-    return s;
+    if (first.empty()) first = assets_->scene("intro") ? "intro" : "juego";
+    return game_->start(first);
 }
 
 Session::~Session() {
@@ -263,14 +288,7 @@ void Session::startDemo() {
     inputDuringDemo_ = false;
     demoStore_ = std::make_unique<vk::MemoryStore>();
     demoStore_->set("skinSaved", store_->get("skinSaved"));  // the demo wears the player's skin
-    vk::GameServices services;
-    services.assets = assets_.get();
-    services.registry = &registry_;
-    services.store = demoStore_.get();
-    services.audio = audio_;
-    services.seed = seed_ + static_cast<std::uint64_t>(++demos_);
-    services.launch.pattern = options_.pattern;
-    services.onWarning = options_.onWarning;
+    vk::GameServices services = servicesFor(*demoStore_, seed_ + static_cast<std::uint64_t>(++demos_));
     if (audio_) audio_->stopAll();
     demo_ = std::make_unique<vk::Game>(services);
     demoBot_ = std::make_unique<bot::Bot>(services.seed, bot::Bot::Style::RunOnly);

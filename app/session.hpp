@@ -106,6 +106,12 @@ public:
 
 private:
     Session() = default;
+    // The steps of create(), in order; each says on stderr why it could not go on.
+    bool loadAssets();
+    bool openStore(std::string& screenNotice);
+    bool openRecords();
+    bool startGame(vk::AudioSink* audio, const std::string& screenNotice);
+    vk::GameServices servicesFor(vk::Store& store, std::uint64_t seed);
     bool writeDump(const std::string& path, std::string& error) const;
     void showNotice(const std::string& text);
     // Notes an output that could not be written ("the dump could not be written: why"); the

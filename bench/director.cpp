@@ -14,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/store/store.hpp"
 #include "game/director/problem_spawner.hpp"
+#include "game/game_options.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
 
@@ -48,7 +49,7 @@ struct Run {
         services.registry = &loaded().registry;
         services.store = &store;
         services.seed = seed;
-        services.launch.pattern = pattern;
+        services.gameOptions = varkun::GameOptions{pattern};
         game = std::make_unique<vk::Game>(services);
         game->start("juego");
         game->frame({});

@@ -45,31 +45,11 @@ if(NOT VARKUN_HAVE_FLOAT_CHARCONV)
   add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web-compat/float_charconv.hpp")
 endif()
 
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/platform/sdl/")
-add_library(varkun_engine STATIC ${ENGINE_SOURCES})
-target_include_directories(varkun_engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(varkun_engine PRIVATE box2d::box2d SQLite::SQLite3 nlohmann_json::nlohmann_json)
-
-# No screenshots in a browser: the page has no command line to ask for one, and no libpng.
-file(GLOB_RECURSE SDL_SOURCES CONFIGURE_DEPENDS engine/platform/sdl/*.cpp)
-list(FILTER SDL_SOURCES EXCLUDE REGEX "engine/platform/sdl/screenshot")
-add_library(varkun_sdl STATIC ${SDL_SOURCES})
-target_link_libraries(varkun_sdl PUBLIC varkun_engine PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
-add_library(varkun_game STATIC ${GAME_SOURCES})
-target_link_libraries(varkun_game PUBLIC varkun_engine)
-
-# The session library as on the desktop; the desktop's own shells (main, headless, windowed)
-# give way to the page's entry, which drives the same window loop.
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-foreach(shell main headless windowed window_loop)
-  list(REMOVE_ITEM APP_SOURCES "${CMAKE_SOURCE_DIR}/app/${shell}.cpp")
-endforeach()
-add_library(varkun_app STATIC ${APP_SOURCES})
-target_link_libraries(varkun_app PUBLIC varkun_game varkun_engine PRIVATE nlohmann_json::nlohmann_json)
-target_compile_definitions(varkun_app PRIVATE VARKUN_DEFAULT_ASSETS="/assets")
+# The desktop's libraries, but no screenshots in a browser: the page has no command line to ask
+# for one, and no libpng.
+include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
+list(FILTER VARKUN_SDL_SOURCES EXCLUDE REGEX "engine/platform/sdl/screenshot")
+varkun_libraries(ASSETS "/assets")
 
 # Every clip rendered at build time by the game's own synth run under Node, then compressed
 # (Opus, Debian's opusenc) into the page's sounds/ folder: the browser decodes them and plays

@@ -21,6 +21,7 @@
 #include "engine/store/store.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "game/director/pattern_table.hpp"
+#include "game/game_options.hpp"
 #include "game/register.hpp"
 
 namespace fs = std::filesystem;
@@ -168,7 +169,7 @@ void play(const std::string& text, std::int32_t number, std::int32_t frames, std
     services.registry = &registry();
     services.store = &store;
     services.seed = seed;
-    services.launch.pattern = number;
+    services.gameOptions = varkun::GameOptions{number};
     services.onWarning = [](const std::string& line) { fail("the game warned: " + line); };
     vk::Game game(services);
     if (!game.start("director")) fail("no director scene");

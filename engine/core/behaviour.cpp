@@ -145,8 +145,8 @@ const InputSnapshot& Behaviour::input() const {
 Store& Behaviour::store() const {
     return game().store();
 }
-const LaunchOptions& Behaviour::launchOptions() const {
-    return game().launchOptions();
+const std::any& Behaviour::gameOptionsGiven() const {
+    return game().gameOptions();
 }
 const TextTable* Behaviour::textTable(const std::string& path) const {
     return game().assets().textTable(path);

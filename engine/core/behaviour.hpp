@@ -1,5 +1,6 @@
 #pragma once
 // The base of every behaviour: lifecycle hooks, its field list, and helpers onto the game.
+#include <any>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +24,6 @@ class TextTable;
 struct BehaviourType;
 struct Contact;
 struct InputSnapshot;
-struct LaunchOptions;
 enum class ColliderShape : std::int32_t;
 
 class Behaviour {
@@ -102,13 +102,21 @@ protected:
     Random& random() const;
     const InputSnapshot& input() const;
     Store& store() const;
-    const LaunchOptions& launchOptions() const;
+    // The game's own options (GameServices::gameOptions); a default T when none of that type were given.
+    template <class T>
+    const T& gameOptions() const {
+        static const T none{};
+        const T* given = std::any_cast<T>(&gameOptionsGiven());
+        return given ? *given : none;
+    }
     // A text table of the assets (registered with BehaviourRegistry::addTextTable), or nullptr.
     const TextTable* textTable(const std::string& path) const;
     static constexpr float deltaTime() { return 1.0f / 60.0f; }
 
 private:
     friend class Game;
+    friend class BehaviourLifecycle;
+    const std::any& gameOptionsGiven() const;
     Object* object_ = nullptr;
     const BehaviourType* type_ = nullptr;
     bool started_ = false;

@@ -91,6 +91,7 @@ public:
 
 private:
     friend class Game;
+    friend class ObjectWorld;
     Game* game_;
     ObjectId id_;
     bool active_ = true;

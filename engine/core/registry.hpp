@@ -2,33 +2,25 @@
 // Behaviour types by name: how to make one, and its callable methods.
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <source_location>
 #include <string>
-#include <type_traits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 #include "engine/data/text_table.hpp"
 
 namespace vk {
 
-using MethodFn = void (*)(Behaviour&, std::int32_t arg);
-
-// A callable method: the call, and whether it takes an integer argument and which ones it accepts.
-// Buttons naming the method are checked against this when assets load.
-struct Method {
-    MethodFn fn = nullptr;
-    bool takesArg = false;
-    std::int32_t argMin = 0, argMax = 0;
-    bool accepts(std::int32_t arg) const { return takesArg && arg >= argMin && arg <= argMax; }
-};
-
 struct BehaviourType {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
-    std::map<std::string, Method, std::less<>> methods;
+    MethodTable methods;
     // Scenes it loads by a name of its own code: the assets must hold each wherever it is used.
     std::vector<std::string> scenes;
     MethodFn method(std::string_view n) const {
@@ -41,63 +33,30 @@ struct BehaviourType {
     }
 };
 
-namespace detail {
-template <class T, class R, class... A>
-T classOf(R (T::*)(A...));
-
-template <auto M>
-void callMember(Behaviour& b, std::int32_t arg) {
-    using T = decltype(detail::classOf(M));
-    auto& self = static_cast<T&>(b);
-    if constexpr (std::is_invocable_v<decltype(M), T&, std::int32_t>)
-        (self.*M)(arg);
-    else {
-        (void)arg;
-        (self.*M)();
-    }
-}
-
-template <auto M>
-constexpr bool takesInt() {
-    using T = decltype(detail::classOf(M));
-    return std::is_invocable_v<decltype(M), T&, std::int32_t>;
-}
-}  // namespace detail
-
-// A member function taking nothing: {"DieAlarm", vk::method<&VarkunController::DieAlarm>()}.
-template <auto M>
-Method method() {
-    static_assert(!detail::takesInt<M>(),
-                  "a method taking an argument declares the values it accepts: method<&M>(min, max)");
-    return Method{&detail::callMember<M>, false, 0, 0};
-}
-
-// A member function taking one int32_t, with the values it accepts (both ends included):
-// {"SelectSkin", vk::method<&GlobalInfoController::SelectSkin>(0, 4)}.
-template <auto M>
-Method method(std::int32_t argMin, std::int32_t argMax) {
-    static_assert(detail::takesInt<M>(), "a method taking nothing is registered as method<&M>()");
-    return Method{&detail::callMember<M>, true, argMin, argMax};
-}
-
 class BehaviourRegistry {
 public:
-    // Registers `name`. A name registered twice keeps its first entry and is recorded as a
-    // problem naming both places; the assets loader reports problems() as errors.
+    // Registers T under the name it declares, with its callable methods and the scenes its code
+    // loads when it declares them:
+    //
+    //   static constexpr std::string_view kName = "fanController";
+    //   static vk::MethodTable methods();                               // optional
+    //   static constexpr std::string_view kScenes[] = {"juego"};        // optional
     template <class T>
-    void add(const std::string& name, std::map<std::string, Method, std::less<>> methods = {},
+    void add(std::source_location where = std::source_location::current()) {
+        static_assert(
+            requires { std::string_view{T::kName}; },
+            "a behaviour names itself: static constexpr std::string_view kName = \"...\";");
+        MethodTable methods;
+        if constexpr (requires { T::methods(); }) methods = T::methods();
+        BehaviourType* type = insert<T>(std::string(T::kName), std::move(methods), where);
+        if constexpr (requires { std::size(T::kScenes); })
+            if (type) type->scenes.assign(std::begin(T::kScenes), std::end(T::kScenes));
+    }
+    // Registers T under `name`, for a type that does not name itself (a test's own behaviour).
+    template <class T>
+    void add(const std::string& name, MethodTable methods = {},
              std::source_location where = std::source_location::current()) {
-        if (auto it = types_.find(name); it != types_.end()) {
-            problems_.push_back({where.file_name(), static_cast<int>(where.line()),
-                                 "behaviour \"" + name + "\" is registered twice (first at " +
-                                     it->second.file + ":" + std::to_string(it->second.line) + ")"});
-            return;
-        }
-        auto type = std::make_unique<BehaviourType>();
-        type->name = name;
-        type->make = [] { return std::make_unique<T>(); };
-        type->methods = std::move(methods);
-        types_[name] = Entry{std::move(type), where.file_name(), static_cast<int>(where.line())};
+        insert<T>(name, std::move(methods), where);
     }
     // `name` (registered before) loads these scenes by names written in its code, as a title menu
     // loads its screens; the loader checks them like a field naming a scene.
@@ -144,6 +103,25 @@ public:
     const std::vector<Problem>& problems() const { return problems_; }
 
 private:
+    // A name registered twice keeps its first entry and is recorded as a problem naming both
+    // places (the assets loader reports problems() as errors); null then.
+    template <class T>
+    BehaviourType* insert(const std::string& name, MethodTable methods, const std::source_location& where) {
+        if (auto it = types_.find(name); it != types_.end()) {
+            problems_.push_back({where.file_name(), static_cast<int>(where.line()),
+                                 "behaviour \"" + name + "\" is registered twice (first at " +
+                                     it->second.file + ":" + std::to_string(it->second.line) + ")"});
+            return nullptr;
+        }
+        auto type = std::make_unique<BehaviourType>();
+        BehaviourType* made = type.get();
+        type->name = name;
+        type->make = [] { return std::make_unique<T>(); };
+        type->methods = std::move(methods);
+        types_[name] = Entry{std::move(type), where.file_name(), static_cast<int>(where.line())};
+        return made;
+    }
+
     struct Entry {
         std::unique_ptr<BehaviourType> type;
         std::string file;

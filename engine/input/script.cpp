@@ -11,117 +11,104 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <type_traits>
 #include <vector>
+
+#include "engine/base/text_scanner.hpp"
 
 namespace vk {
 
 namespace {
 
-template <typename T>
-std::optional<T> number(std::string_view s) {
-    T v{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(v)) return std::nullopt;
-    }
-    return v;
-}
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
+using text::wholeNumber;
 
 // Far beyond any real screen: a number past these is a broken script, not a gesture.
 constexpr float kMaxCoordinate = 100000.0f;
 constexpr int kMaxScreenSide = 32768;
 
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return text::quoted(s, '\'');
 }
 
-// Parses the words after the frame number; returns an empty string or what was wrong.
-std::string parseAction(const std::vector<std::string_view>& w, std::string_view line, InputAction& a) {
+// Each returns an empty string or what was wrong with the words after the frame number.
+using Words = std::vector<std::string_view>;
+
+std::string parseKey(const Words& w, InputAction& a) {
+    a.kind = InputAction::Kind::Key;
+    if (w.size() != 4) return "expected 'key NAME down' or 'key NAME up'";
+    auto key = keyFromName(w[2]);
+    if (!key) return "unknown key " + quoted(w[2]) + " (expected up, down, left or right)";
+    a.key = *key;
+    if (w[3] == "down")
+        a.down = true;
+    else if (w[3] == "up")
+        a.down = false;
+    else
+        return "expected down or up after the key name, got " + quoted(w[3]);
+    return {};
+}
+
+std::string coordinate(std::string_view text, const char* axis, std::optional<float>& out) {
+    out = wholeNumber<float>(text);
+    if (!out) return std::string("the touch's ") + axis + " must be a number, got " + quoted(text);
+    if (std::fabs(*out) > kMaxCoordinate)
+        return std::string("the touch's ") + axis + " " + quoted(text) + " is far off any screen (at most " +
+               std::to_string(static_cast<int>(kMaxCoordinate)) + " pixels either way)";
+    return {};
+}
+
+std::string parseTouch(const Words& w, InputAction& a) {
+    a.kind = InputAction::Kind::Touch;
+    if (w.size() < 4) return "expected 'touch ID PHASE X [Y]'";
+    if (w.size() > 6) return "unexpected " + quoted(w[6]) + " after the touch's Y";
+    auto id = wholeNumber<std::int32_t>(w[2]);
+    if (!id) return "the touch id must be an integer, got " + quoted(w[2]);
+    a.touchId = *id;
+    auto phase = touchPhaseFromName(w[3]);
+    if (!phase)
+        return "unknown touch phase " + quoted(w[3]) +
+               " (expected began, moved, stationary, ended or canceled)";
+    a.phase = *phase;
+    // Later phases may leave the position out: the touch keeps the one it had.
+    if (w.size() == 4) {
+        if (a.phase == TouchPhase::Began) return "a began touch needs its X position";
+        return {};
+    }
+    if (std::string why = coordinate(w[4], "X", a.x); !why.empty()) return why;
+    if (w.size() == 6)
+        if (std::string why = coordinate(w[5], "Y", a.y); !why.empty()) return why;
+    return {};
+}
+
+std::string parseScreen(const Words& w, InputAction& a) {
+    a.kind = InputAction::Kind::Screen;
+    if (w.size() != 4) return "expected 'screen W H'";
+    auto sw = wholeNumber<int>(w[2]), sh = wholeNumber<int>(w[3]);
+    if (!sw || !sh || *sw <= 0 || *sh <= 0)
+        return "the screen size must be two positive integers, got " + quoted(w[2]) + " " + quoted(w[3]);
+    if (*sw > kMaxScreenSide || *sh > kMaxScreenSide)
+        return "the screen size " + quoted(w[2]) + " " + quoted(w[3]) +
+               " is larger than any screen (at most " + std::to_string(kMaxScreenSide) + " pixels a side)";
+    a.w = *sw;
+    a.h = *sh;
+    return {};
+}
+
+std::string parsePress(const Words& w, std::string_view line, InputAction& a) {
+    a.kind = InputAction::Kind::Press;
+    if (w.size() < 3) return "expected 'press OBJECT'";
+    // Object names may hold spaces ("distance bar"): the name is the rest of the line.
+    const size_t from = static_cast<size_t>(w[2].data() - line.data());
+    const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
+    a.object = std::string(line.substr(from, to - from));
+    return {};
+}
+
+std::string parseAction(const Words& w, std::string_view line, InputAction& a) {
     const std::string_view verb = w[1];
-    if (verb == "key") {
-        a.kind = InputAction::Kind::Key;
-        if (w.size() != 4) return "expected 'key NAME down' or 'key NAME up'";
-        auto key = keyFromName(w[2]);
-        if (!key) return "unknown key " + quoted(w[2]) + " (expected up, down, left or right)";
-        a.key = *key;
-        if (w[3] == "down")
-            a.down = true;
-        else if (w[3] == "up")
-            a.down = false;
-        else
-            return "expected down or up after the key name, got " + quoted(w[3]);
-        return {};
-    }
-    if (verb == "touch") {
-        a.kind = InputAction::Kind::Touch;
-        if (w.size() < 4) return "expected 'touch ID PHASE X [Y]'";
-        if (w.size() > 6) return "unexpected " + quoted(w[6]) + " after the touch's Y";
-        auto id = number<std::int32_t>(w[2]);
-        if (!id) return "the touch id must be an integer, got " + quoted(w[2]);
-        a.touchId = *id;
-        auto phase = touchPhaseFromName(w[3]);
-        if (!phase)
-            return "unknown touch phase " + quoted(w[3]) +
-                   " (expected began, moved, stationary, ended or canceled)";
-        a.phase = *phase;
-        // Later phases may leave the position out: the touch keeps the one it had.
-        if (w.size() == 4) {
-            if (a.phase == TouchPhase::Began) return "a began touch needs its X position";
-            return {};
-        }
-        auto coordinate = [](std::string_view text, const char* axis,
-                             std::optional<float>& out) -> std::string {
-            out = number<float>(text);
-            if (!out) return std::string("the touch's ") + axis + " must be a number, got " + quoted(text);
-            if (std::fabs(*out) > kMaxCoordinate)
-                return std::string("the touch's ") + axis + " " + quoted(text) +
-                       " is far off any screen (at most " + std::to_string(static_cast<int>(kMaxCoordinate)) +
-                       " pixels either way)";
-            return {};
-        };
-        if (std::string why = coordinate(w[4], "X", a.x); !why.empty()) return why;
-        if (w.size() == 6)
-            if (std::string why = coordinate(w[5], "Y", a.y); !why.empty()) return why;
-        return {};
-    }
-    if (verb == "screen") {
-        a.kind = InputAction::Kind::Screen;
-        if (w.size() != 4) return "expected 'screen W H'";
-        auto sw = number<int>(w[2]), sh = number<int>(w[3]);
-        if (!sw || !sh || *sw <= 0 || *sh <= 0)
-            return "the screen size must be two positive integers, got " + quoted(w[2]) + " " + quoted(w[3]);
-        if (*sw > kMaxScreenSide || *sh > kMaxScreenSide)
-            return "the screen size " + quoted(w[2]) + " " + quoted(w[3]) +
-                   " is larger than any screen (at most " + std::to_string(kMaxScreenSide) +
-                   " pixels a side)";
-        a.w = *sw;
-        a.h = *sh;
-        return {};
-    }
-    if (verb == "press") {
-        a.kind = InputAction::Kind::Press;
-        if (w.size() < 3) return "expected 'press OBJECT'";
-        // Object names may hold spaces ("distance bar"): the name is the rest of the line.
-        const size_t from = static_cast<size_t>(w[2].data() - line.data());
-        const size_t to = static_cast<size_t>(w.back().data() + w.back().size() - line.data());
-        a.object = std::string(line.substr(from, to - from));
-        return {};
-    }
+    if (verb == "key") return parseKey(w, a);
+    if (verb == "touch") return parseTouch(w, a);
+    if (verb == "screen") return parseScreen(w, a);
+    if (verb == "press") return parsePress(w, line, a);
     return "unknown action " + quoted(verb) + " (expected key, touch, screen or press)";
 }
 
@@ -136,23 +123,20 @@ std::string formatFloat(float v) {
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& file,
                                               std::string& error) {
     InputScript script;
-    std::string_view rest(text);
-    int lineNo = 0;
-    while (!rest.empty()) {
-        const size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        ++lineNo;
+    text::Lines lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // Only the one carriage return of a CRLF line end: any other stays in its word, and is refused.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto w = words(line);
+        const auto w = text::words(line);
         if (w.empty()) continue;
 
         auto bad = [&](const std::string& why) {
-            error = file + ":" + std::to_string(lineNo) + ": " + why;
+            error = file + ":" + std::to_string(lines.number()) + ": " + why;
             return std::nullopt;
         };
-        auto frame = number<std::int64_t>(w[0]);
+        auto frame = wholeNumber<std::int64_t>(w[0]);
         if (!frame) return bad("expected a frame number first, got " + quoted(w[0]));
         if (*frame < 1) return bad("frames are numbered from 1, got " + std::string(w[0]));
         if (w.size() < 2)

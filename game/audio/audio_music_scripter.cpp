@@ -133,25 +133,14 @@ void AudioMusicScripter::BridgeEnd2() {
     playTimed(clipBridge3);
 }
 
-}  // namespace varkun
-
-// Registration: the name scenes use and the delayed calls of the chain.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerAudioMusicScripter(vk::BehaviourRegistry& registry) {
+vk::MethodTable AudioMusicScripter::methods() {
     using A = AudioMusicScripter;
-    registry.add<A>("AudioMusicScripter", {
-                                              {"loopSubway", vk::method<&A::loopSubway>()},
-                                              {"loopFu", vk::method<&A::loopFu>()},
-                                              {"loopBridge", vk::method<&A::loopBridge>()},
-                                              {"SubwayEnd", vk::method<&A::SubwayEnd>()},
-                                              {"FuEnd", vk::method<&A::FuEnd>()},
-                                              {"BridgeEnd", vk::method<&A::BridgeEnd>()},
-                                              {"BridgeEnd2", vk::method<&A::BridgeEnd2>()},
-                                          });
+    return {
+        {"loopSubway", vk::method<&A::loopSubway>()}, {"loopFu", vk::method<&A::loopFu>()},
+        {"loopBridge", vk::method<&A::loopBridge>()}, {"SubwayEnd", vk::method<&A::SubwayEnd>()},
+        {"FuEnd", vk::method<&A::FuEnd>()},           {"BridgeEnd", vk::method<&A::BridgeEnd>()},
+        {"BridgeEnd2", vk::method<&A::BridgeEnd2>()},
+    };
 }
 
 }  // namespace varkun

@@ -4,11 +4,16 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class AudioMusicScripter : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "AudioMusicScripter";
+    // The delayed calls of the chain.
+    static vk::MethodTable methods();
+
     vk::ObjectRef varkun;
     vk::ClipRef clipSub1, clipSub2, clipSub3, clipSub4, clipSub5;
     vk::ClipRef clipFu1, clipFu2, clipFu3;

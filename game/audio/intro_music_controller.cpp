@@ -40,15 +40,3 @@ void introMusicController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerIntroMusicController(vk::BehaviourRegistry& registry) {
-    registry.add<introMusicController>("introMusicController");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class introMusicController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "introMusicController";
+
     vk::ClipRef clip1;
     vk::ClipRef clip2;
     bool b1 = false;

@@ -27,15 +27,3 @@ void musicTuto::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerMusicTuto(vk::BehaviourRegistry& registry) {
-    registry.add<musicTuto>("musicTuto");
-}
-
-}  // namespace varkun

@@ -9,6 +9,8 @@ namespace varkun {
 
 class musicTuto : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "musicTuto";
+
     vk::ClipRef clip2;
     std::int32_t cont = 0;
     bool flag = false;

@@ -26,15 +26,3 @@ void repeatscreept::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerRepeatscreept(vk::BehaviourRegistry& registry) {
-    registry.add<repeatscreept>("repeatscreept");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class repeatscreept : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "repeatscreept";
+
     std::int32_t cont = 0;
 
     void fields(vk::FieldVisitor& v) override;

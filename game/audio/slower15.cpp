@@ -24,15 +24,3 @@ void slower15::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerSlower15(vk::BehaviourRegistry& registry) {
-    registry.add<slower15>("slower15");
-}
-
-}  // namespace varkun

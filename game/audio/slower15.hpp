@@ -8,6 +8,8 @@ namespace varkun {
 
 class slower15 : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "slower15";
+
     std::int32_t cont = 0;
 
     void fields(vk::FieldVisitor& v) override;

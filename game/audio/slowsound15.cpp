@@ -20,15 +20,3 @@ void slowsound15::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerSlowsound15(vk::BehaviourRegistry& registry) {
-    registry.add<slowsound15>("slowsound15");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class slowsound15 : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "slowsound15";
+
     std::int32_t lol = 0;
 
     void fields(vk::FieldVisitor& v) override;

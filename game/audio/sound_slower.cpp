@@ -19,15 +19,3 @@ void soundSlower::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/audio/register_audio.hpp"
-
-namespace varkun {
-
-void registerSoundSlower(vk::BehaviourRegistry& registry) {
-    registry.add<soundSlower>("soundSlower");
-}
-
-}  // namespace varkun

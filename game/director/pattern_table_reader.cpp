@@ -1,19 +1,23 @@
 // Reads the pattern table's notation (described at the head of assets/patterns/patterns.txt) into
 // each pattern's frames. Every line is checked on its own; a fault names the line and what was
 // expected there, and the reading goes on with the next line so that all faults are listed.
-#include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
 
+#include "engine/base/text_scanner.hpp"
 #include "game/director/pattern_table.hpp"
+#include "game/director/pattern_table_reader_codes.hpp"
+#include "game/director/pattern_table_reader_expression.hpp"
+#include "game/director/pattern_table_reader_text.hpp"
 
 namespace varkun {
 
 namespace {
+
+using namespace pattern_text;
 
 using Schedule = std::map<std::int32_t, std::vector<Placement>>;
 struct WaveStep {
@@ -21,202 +25,14 @@ struct WaveStep {
     std::vector<Placement> placements;
 };
 using Wave = std::vector<WaveStep>;
-using Names = std::map<std::string, double, std::less<>>;
-
-// The fault of the line being read; caught where the line is read, never beyond.
-struct LineFault {
-    std::string message;
-};
 
 constexpr std::size_t kMaxRepeat = 100;      // "8 C": instances of one code in one placement
 constexpr std::size_t kMaxFormation = 1000;  // collectibles of one formation
 constexpr std::size_t kMaxLoop = 1000;       // values of one "for" list
-constexpr std::int32_t kMaxFrame = 100000;   // far past our longest pattern (1250 frames)
 constexpr std::size_t kMaxPlaced = 100000;   // placements of one entry
 // Placements the reading of one table may make, copies and rows that fail included: each line is
 // short, but one can copy a large schedule, formation or wave many times over. Ours make about 3700.
 constexpr std::size_t kMaxMade = 200000;
-
-// Text echoed in a message: whole when short, else its start and its length.
-std::string quoted(std::string_view s) {
-    constexpr std::size_t kShown = 64, kKept = 48;
-    if (s.size() <= kShown) return "\"" + std::string(s) + "\"";
-    return "\"" + std::string(s.substr(0, kKept)) + "...\" (" + std::to_string(s.size()) + " bytes)";
-}
-
-// Coordinates and loop values stay within the world: ±10,000 units (the view is 40 across).
-constexpr double kMaxCoordinate = 10000.0;
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-// Splits at `sep` outside parentheses; each part trimmed.
-std::vector<std::string_view> splitTop(std::string_view s, std::string_view sep) {
-    std::vector<std::string_view> out;
-    int depth = 0;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '(')
-            ++depth;
-        else if (s[i] == ')')
-            --depth;
-        else if (depth == 0 && s.compare(i, sep.size(), sep) == 0) {
-            out.push_back(trim(s.substr(from, i - from)));
-            from = i + sep.size();
-            i = from - 1;
-        }
-    }
-    out.push_back(trim(s.substr(from)));
-    return out;
-}
-
-// The text before and after the first `sep`, or nothing when there is none.
-std::optional<std::pair<std::string_view, std::string_view>> cut(std::string_view s, std::string_view sep) {
-    const auto at = s.find(sep);
-    if (at == std::string_view::npos) return std::nullopt;
-    return std::make_pair(trim(s.substr(0, at)), trim(s.substr(at + sep.size())));
-}
-
-std::int32_t integer(std::string_view s, const std::string& what) {
-    s = trim(s);
-    std::int32_t value = 0;
-    const char* first = s.data();
-    const char* last = first + s.size();
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (s.empty() || ec != std::errc() || end != last)
-        throw LineFault{"expected " + what + ", got " + quoted(s)};
-    return value;
-}
-
-// A frame number or offset: 0 to kMaxFrame.
-std::int32_t frameNumber(std::string_view s, const std::string& what) {
-    const std::int32_t f = integer(s, what);
-    if (f < 0 || f > kMaxFrame)
-        throw LineFault{"expected " + what + " from 0 to " + std::to_string(kMaxFrame) + ", got " +
-                        std::to_string(f)};
-    return f;
-}
-
-double number(std::string_view s) {
-    double value = 0;
-    const char* first = s.data();
-    const char* last = first + s.size();
-    auto [end, ec] = std::from_chars(first, last, value);
-    const bool outOfRange = ec == std::errc::result_out_of_range;
-    if (s.empty() || end != last || (ec != std::errc() && !outOfRange) ||
-        (!outOfRange && !std::isfinite(value)))
-        throw LineFault{"expected a number, got " + quoted(s)};
-    if (outOfRange || std::fabs(value) > kMaxCoordinate)
-        throw LineFault{"expected a number from -10000 to 10000 (a place in the world), got " + quoted(s) +
-                        ": out of range"};
-    return value;
-}
-
-bool isName(std::string_view s) {
-    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s.front()))) return false;
-    for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-// A sum of numbers and loop names: "24 + i", "-2 - i", "x + 20".
-double expression(std::string_view s, const Names& names) {
-    double total = 0;
-    char op = '+';
-    std::size_t i = 0;
-    const auto skipSpaces = [&] {
-        while (i < s.size() && s[i] == ' ') ++i;
-    };
-    for (;;) {
-        skipSpaces();
-        const std::size_t from = i;
-        if (i < s.size() && s[i] == '-') ++i;
-        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
-        std::string_view term = s.substr(from, i - from);
-        const bool negated = startsWith(term, "-");
-        std::string_view bare = negated ? term.substr(1) : term;
-        double value = 0;
-        if (isName(bare)) {
-            auto it = names.find(bare);
-            if (it == names.end())
-                throw LineFault{"no loop value named " + quoted(bare) + " in " + quoted(s)};
-            value = negated ? -it->second : it->second;
-        } else {
-            value = number(term);
-        }
-        total = op == '+' ? total + value : total - value;
-        skipSpaces();
-        if (i >= s.size()) break;
-        if (s[i] != '+' && s[i] != '-') throw LineFault{"expected + or - in " + quoted(s)};
-        op = s[i++];
-    }
-    return total;
-}
-
-const std::map<std::string, Placement, std::less<>>& simpleCodes() {
-    static const std::map<std::string, Placement, std::less<>> codes = {
-        {"C", {Piece::Cadrum, Spot::Home}},
-        {"Q", {Piece::Quessa, Spot::Home}},
-        {"D", {Piece::Dravia, Spot::Home}},
-        {"P", {Piece::Pelzar, Spot::Home}},
-        {"G", {Piece::Gundra, Spot::Home}},
-        {"B", {Piece::Brisel, Spot::Home}},
-        {"L", {Piece::PlatformLarge, Spot::Home}},
-        {"L1", {Piece::PlatformLarge, Spot::Large1}},
-        {"L2", {Piece::PlatformLarge, Spot::Large2}},
-        {"L3", {Piece::PlatformLarge, Spot::Large3}},
-        {"L+6", {Piece::PlatformLarge, Spot::LargeRaised}},
-        {"Wr", {Piece::Wototo, Spot::DrawnHeight}},
-        {"Wp1", {Piece::Wototo, Spot::FirstHeight}},
-        {"Wp2", {Piece::Wototo, Spot::SecondHeight}},
-        {"Hr", {Piece::Holtar, Spot::DrawnHeight}},
-        {"Hp1", {Piece::Holtar, Spot::FirstHeight}},
-        {"Hp2", {Piece::Holtar, Spot::SecondHeight}},
-    };
-    return codes;
-}
-
-// One code of the table: "C", "W3", "T", "L(24, -4.5)", "M(x + 20, -4)".
-bool code(std::string_view item, const Names& names, std::vector<Placement>& out) {
-    if (item == "T") {
-        for (Spot s : {Spot::Large1, Spot::Large2, Spot::Large3}) out.push_back({Piece::PlatformLarge, s});
-        return true;
-    }
-    if (auto it = simpleCodes().find(item); it != simpleCodes().end()) {
-        out.push_back(it->second);
-        return true;
-    }
-    if (item.size() == 2 && (item[0] == 'W' || item[0] == 'H') && item[1] >= '1' && item[1] <= '6') {
-        out.push_back({item[0] == 'W' ? Piece::Wototo : Piece::Holtar, Spot::Height, {}, item[1] - '0'});
-        return true;
-    }
-    const auto open = item.find('(');
-    if (open == 1 && item.back() == ')') {
-        static const std::map<char, Piece> atPoint = {
-            {'C', Piece::Cadrum}, {'G', Piece::Gundra}, {'L', Piece::PlatformLarge}, {'M', Piece::Mate}};
-        auto piece = atPoint.find(item[0]);
-        if (piece == atPoint.end()) return false;
-        const auto args = splitTop(item.substr(2, item.size() - 3), ",");
-        if (args.size() != 2) throw LineFault{"expected two coordinates in " + quoted(item)};
-        out.push_back({piece->second,
-                       Spot::Point,
-                       {static_cast<float>(expression(args[0], names)),
-                        static_cast<float>(expression(args[1], names))}});
-        return true;
-    }
-    return false;
-}
-
-constexpr const char* kKnownCodes =
-    "C, Q, D, P, G, B, W1 to W6, Wr, Wp1, Wp2, H1 to H6, Hr, Hp1, Hp2, L, L1, L2, L3, L+6, T, C(x, y), "
-    "G(x, y), L(x, y), M(x, y), or a formation or wave named above";
 
 class Reader {
 public:
@@ -227,6 +43,23 @@ public:
 
     // Past the budget of placements every further line would fault the same way.
     bool spent() const { return made_ > kMaxMade; }
+
+    // Every line of the table, each fault appended to `errors` with its line.
+    void lines(const std::string& text, const std::string& file, std::vector<vk::AssetError>& errors) {
+        vk::text::Lines all(text);
+        std::string_view line;
+        while (all.next(line)) {
+            if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+            line = trim(line);
+            if (line.empty()) continue;
+            try {
+                this->line(line);
+            } catch (const LineFault& fault) {
+                errors.push_back({file, all.place(), fault.message});
+            }
+            if (spent()) break;  // the line that spent it says so; the rest goes unread
+        }
+    }
 
     void line(std::string_view text) {
         const auto columns = splitTop(text, "|");
@@ -348,7 +181,7 @@ private:
     }
 
     void expand(std::string_view group, Names& names, std::vector<Placement>& out) const {
-        if (startsWith(group, "for ")) {
+        if (group.starts_with("for ")) {
             const auto colon = group.find(':');
             const auto header =
                 colon == std::string_view::npos ? std::nullopt : cut(group.substr(4, colon - 4), " in ");
@@ -376,7 +209,7 @@ private:
             if (!parts) throw LineFault{"expected \"PLACEMENTS at +FRAMES\", got " + quoted(entry)};
             auto what = placements(parts->first, {}, nullptr);
             for (auto item : splitTop(parts->second, ",")) {
-                if (!startsWith(item, "+"))
+                if (!item.starts_with("+"))
                     throw LineFault{"expected a frame offset such as +5, got " + quoted(item)};
                 const std::int32_t offset = frameNumber(item.substr(1), "a frame offset");
                 if (!out.empty() && offset <= out.back().offset)
@@ -465,7 +298,7 @@ private:
         const auto entries = splitTop(text, ";");
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::string_view e = entries[k];
-            Schedule part = startsWith(e, "as ") ? copy(e, k, end) : entry(e, end);
+            Schedule part = e.starts_with("as ") ? copy(e, k, end) : entry(e, end);
             if (part.empty()) throw LineFault{quoted(e) + " places nothing"};
             const std::int32_t first = part.begin()->first;
             if (first < lastFirst)
@@ -518,12 +351,12 @@ private:
             spend(scheduleSizes_.find(first)->second);
             Schedule s = shared->second;
             if (!head) return s;
-            if (startsWith(head->second, "up to ")) {
+            if (head->second.starts_with("up to ")) {
                 const std::int32_t last = frameNumber(head->second.substr(6), "a frame");
                 s.erase(s.upper_bound(last), s.end());
                 return s;
             }
-            if (startsWith(head->second, "except ")) {
+            if (head->second.starts_with("except ")) {
                 auto change = cut(head->second.substr(7), ":");
                 if (!change) throw LineFault{"expected \"NAME except FRAME: PLACEMENTS\", got " + quoted(e)};
                 const std::int32_t frame = frameNumber(change->first, "a frame");
@@ -572,24 +405,7 @@ std::unique_ptr<PatternTable> PatternTable::read(const std::string& text, const 
                                                  std::vector<vk::AssetError>& errors) {
     const std::size_t before = errors.size();
     Reader reader;
-    std::size_t lineNo = 0, from = 0;
-    while (from <= text.size()) {
-        std::size_t to = text.find('\n', from);
-        if (to == std::string::npos) to = text.size();
-        ++lineNo;
-        std::string_view line(text.data() + from, to - from);
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        line = trim(line);
-        if (!line.empty()) {
-            try {
-                reader.line(line);
-            } catch (const LineFault& fault) {
-                errors.push_back({file, "line " + std::to_string(lineNo), fault.message});
-            }
-            if (reader.spent()) break;  // the line that spent it says so; the rest goes unread
-        }
-        from = to + 1;
-    }
+    reader.lines(text, file, errors);
     auto table = std::make_unique<PatternTable>();
     for (std::int32_t n = 1; n <= kCount; ++n) {
         const auto& s = reader.patterns[n];

@@ -6,6 +6,7 @@
 #include "engine/core/game.hpp"
 #include "engine/input/input.hpp"
 #include "engine/sound/sound_source.hpp"
+#include "game/game_options.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"
 
@@ -151,7 +152,7 @@ void problemSpawner::pickPattern() {
     randomProblem = random().range(1, 101);
     // Level design and tests force one pattern; the draw above still happens so that the rest of
     // the run draws as it would.
-    if (const auto forced = launchOptions().pattern) randomProblem = *forced;
+    if (const auto forced = gameOptions<GameOptions>().pattern) randomProblem = *forced;
     randomPosition = random().range(1, 7);
     randomPosition2 = random().range(1, 7);
 }
@@ -240,18 +241,6 @@ void problemSpawner::RandomPositionHoltar(std::int32_t height) {
 // the placements gives none.
 float problemSpawner::placementAngle() const {
     return static_cast<float>(2.0 * std::atan2(rotation.z, rotationW) * 180.0 / 3.14159265358979323846);
-}
-
-}  // namespace varkun
-
-// Registration: the name scenes use; the director has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/director/register_director.hpp"
-
-namespace varkun {
-
-void registerProblemSpawner(vk::BehaviourRegistry& registry) {
-    registry.add<problemSpawner>("problemSpawner");
 }
 
 }  // namespace varkun

@@ -10,6 +10,8 @@ namespace varkun {
 
 class problemSpawner : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "problemSpawner";
+
     bool startGame = false;
     std::int32_t matesCoach = 0;
     std::int32_t randomDeath = 0;

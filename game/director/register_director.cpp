@@ -1,11 +1,13 @@
 #include "game/director/register_director.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/director/pattern_table.hpp"
+#include "game/director/problem_spawner.hpp"
 
 namespace varkun {
 
 void registerDirectorBehaviours(vk::BehaviourRegistry& registry) {
-    registerProblemSpawner(registry);
+    registry.add<problemSpawner>();
     registerPatternTable(registry);
 }
 

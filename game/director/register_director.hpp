@@ -1,6 +1,5 @@
 #pragma once
-// The director and the pattern table it reads. Each registers at the end of its own file;
-// registerDirectorBehaviours() calls them all.
+// The director and the pattern table it reads, registered by registerDirectorBehaviours().
 
 namespace vk {
 class BehaviourRegistry;
@@ -9,7 +8,5 @@ class BehaviourRegistry;
 namespace varkun {
 
 void registerDirectorBehaviours(vk::BehaviourRegistry& registry);
-
-void registerProblemSpawner(vk::BehaviourRegistry& registry);
 
 }  // namespace varkun

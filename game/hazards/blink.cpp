@@ -17,15 +17,3 @@ void blink::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBlink(vk::BehaviourRegistry& registry) {
-    registry.add<blink>("blink");
-}
-
-}  // namespace varkun

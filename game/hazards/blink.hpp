@@ -8,6 +8,8 @@ namespace varkun {
 
 class blink : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "blink";
+
     void fields(vk::FieldVisitor& v) override { v("vanish", vanish); }
     void update() override;
 

@@ -30,9 +30,7 @@ void bodypartController::fields(vk::FieldVisitor& v) {
     v("fliper", fliper);
     v("esprait", esprait);
     v("cont", cont);
-    v("stay", stay, vk::between(0, hazards::kEffectStayMost));
-    v("fade", fade, vk::between(1, hazards::kEffectFadeMost));
-    v("rest", rest);
+    hazards::fadeFields(v, stay, fade, rest);
 }
 
 void bodypartController::start() {
@@ -58,19 +56,7 @@ void bodypartController::update() {
         const vk::Vec2 v = b ? b->velocity() : vk::Vec2{};
         if (v.x * v.x + v.y * v.y < kStillSpeed * kStillSpeed) ++rest;
     }
-    if (rest > stay && hazards::fadeStep(sprite(), rest - stay, fade)) destroy();
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBodypartController(vk::BehaviourRegistry& registry) {
-    registry.add<bodypartController>("bodypartController");
+    if (hazards::fadedAfterRest(sprite(), rest, stay, fade)) destroy();
 }
 
 }  // namespace varkun

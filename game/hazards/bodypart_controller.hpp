@@ -11,6 +11,8 @@ namespace varkun {
 
 class bodypartController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "bodypartController";
+
     vk::SpriteRef spr1, spr2, spr3, spr4, spr5, spr6, spr7, spr8, spr9, spr10;
     std::int32_t stay = hazards::kEffectStay;  // frames it lies still before it fades
     std::int32_t fade = hazards::kEffectFade;  // frames of the fade

@@ -1,11 +1,7 @@
 #include "game/hazards/brisel_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -31,30 +27,13 @@ void briselController::start() {
 
 void briselController::update() {
     ++cont;
-    if (cont == kCallFrame) {
-        randomxd = random().range(1, 5);
-        const vk::ClipRef* calls[4] = {&fan1, &fan2, &fan3, &fan4};
-        playClip(*calls[randomxd - 1]);
-    }
+    if (cont == kCallFrame) randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4});
     if (y() < -50.0f) destroy();
 }
 
 void briselController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
     // Spent after its first touch, so a held character it passes is never struck later.
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
-}
-
-}  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerBriselController(vk::BehaviourRegistry& r) {
-    r.add<briselController>("briselController");
+    if (spentOnCharacter(c)) killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

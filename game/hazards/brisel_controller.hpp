@@ -2,12 +2,14 @@
 // The fighter that springs up from below, right under the character, and falls back out of sight.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class briselController : public vk::Behaviour {
+class briselController : public Hazard {
 public:
+    static constexpr std::string_view kName = "briselController";
+
     vk::ObjectRef varkun;  // looked up at start
     vk::ClipRef fan1, fan2, fan3, fan4;
     std::int32_t randomxd = 0;  // the last call drawn

@@ -1,11 +1,13 @@
 #pragma once
 // The bouncer: scrolls like a platform; passing through it gives the character one more jump.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class bumpercontroller : public vk::Behaviour {
+class bumpercontroller : public Hazard {
 public:
+    static constexpr std::string_view kName = "bumpercontroller";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -2,7 +2,6 @@
 
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"
@@ -31,8 +30,7 @@ void CadrumController::start() {
 }
 
 void CadrumController::update() {
-    if (run::beyondRemovalLimits(x(), y())) destroy();
-    if (!run::worldStandsStill(*this, varkun)) setPosition(x() - run::kScrollStep, y());
+    walkWithWorld(varkun);
     // Still walking: its box is on until it grabs.
     if (colliderEnabled(vk::ColliderShape::Box)) return;
     if (++cont == kStrikeAt && contGolpes <= kLastStrike) {
@@ -44,7 +42,7 @@ void CadrumController::update() {
 }
 
 void CadrumController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
+    if (!run::touchesCharacter(c)) return;
     const VarkunController* v = run::varkunOf(*this, varkun);
     if (!v || v->isDie) return;
 
@@ -58,21 +56,9 @@ void CadrumController::onTriggerEnter(const vk::Contact& c) {
     sendMessage(varkun, "GrabbedAlarm");
     vk::Object* held = get(varkun);
     if (held) held->setPosition({x() + kHoldDx, y() + kHoldDy, 0.0f});
-    // Its box off: it cannot grab twice, and the strikes start counting.
-    setColliderEnabled(vk::ColliderShape::Box, false);
+    // Spent: it cannot grab twice, and the strikes start counting.
+    spend();
     if (held && held->body) held->body->gravityScale = 0.0f;
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerCadrumController(vk::BehaviourRegistry& registry) {
-    registry.add<CadrumController>("CadrumController");
 }
 
 }  // namespace varkun

@@ -2,12 +2,14 @@
 // Cadrum: walks in with the world and grabs the character it touches, then strikes it four times.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class CadrumController : public vk::Behaviour {
+class CadrumController : public Hazard {
 public:
+    static constexpr std::string_view kName = "CadrumController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override;

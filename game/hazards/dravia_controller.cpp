@@ -2,7 +2,6 @@
 
 #include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
 
@@ -36,7 +35,7 @@ void draviacontroller::start() {
 }
 
 void draviacontroller::update() {
-    if (run::beyondRemovalLimits(x(), y())) destroy();
+    leaveBeyondLimits();
     if (auto* b = body()) b->addForce({0.0f, -kSinkForce * deltaTime()});
     setRotation(0.0f);
 
@@ -62,21 +61,7 @@ void draviacontroller::throwFan() {
 
 // Her touch kills even a held character.
 void draviacontroller::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    run::killOnTouch(*this, c);
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerDraviacontroller(vk::BehaviourRegistry& registry) {
-    registry.add<draviacontroller>("draviacontroller");
+    if (spentOnCharacter(c)) run::killOnTouch(*this, c);
 }
 
 }  // namespace varkun

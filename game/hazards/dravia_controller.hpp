@@ -2,12 +2,14 @@
 // Dravia: sinks from above, throwing a fan every 23 frames while high, and one last low one.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class draviacontroller : public vk::Behaviour {
+class draviacontroller : public Hazard {
 public:
+    static constexpr std::string_view kName = "draviacontroller";
+
     vk::ObjectRef varkun;
     vk::TemplateRef fanPrefab;
     vk::ClipRef fan1, fan2, fan3, fan4, fan5, fan6, fan7;

@@ -4,6 +4,7 @@
 // while the character is out of play, so by then the death overlay already covers it.
 #include <cstdint>
 
+#include "engine/base/field_visitor.hpp"
 #include "engine/gfx/sprite.hpp"
 
 namespace varkun::hazards {
@@ -32,6 +33,18 @@ inline bool fadeStep(vk::Sprite* sprite, std::int32_t into, std::int32_t fade) {
         }
     }
     return false;
+}
+
+// The fields of a fading effect, in this order: stay and fade, each within its range, and rest.
+inline void fadeFields(vk::FieldVisitor& v, std::int32_t& stay, std::int32_t& fade, std::int32_t& rest) {
+    v("stay", stay, vk::between(0, kEffectStayMost));
+    v("fade", fade, vk::between(1, kEffectFadeMost));
+    v("rest", rest);
+}
+
+// Once an effect has lain still `rest` frames, more than `stay`, fades it; true once it should go.
+inline bool fadedAfterRest(vk::Sprite* sprite, std::int32_t rest, std::int32_t stay, std::int32_t fade) {
+    return rest > stay && fadeStep(sprite, rest - stay, fade);
 }
 
 }  // namespace varkun::hazards

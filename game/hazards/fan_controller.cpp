@@ -1,8 +1,6 @@
 #include "game/hazards/fan_controller.hpp"
 
-#include "engine/physics/contact.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -25,21 +23,7 @@ void fanController::update() {
 
 // Spent on the first touch; a held character is not killed by it.
 void fanController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerFanController(vk::BehaviourRegistry& registry) {
-    registry.add<fanController>("fanController");
+    if (spentOnCharacter(c)) killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

@@ -1,11 +1,13 @@
 #pragma once
 // Dravia's thrown fan: flies left faster than the world, spent on its first touch.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class fanController : public vk::Behaviour {
+class fanController : public Hazard {
 public:
+    static constexpr std::string_view kName = "fanController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -15,9 +15,7 @@ void gotacontroller::fields(vk::FieldVisitor& v) {
     v("xdd", xdd);
     v("randon", randon);
     v("ultimo", ultimo);
-    v("stay", stay, vk::between(0, hazards::kEffectStayMost));
-    v("fade", fade, vk::between(1, hazards::kEffectFadeMost));
-    v("rest", rest);
+    hazards::fadeFields(v, stay, fade, rest);
 }
 
 void gotacontroller::start() {
@@ -40,19 +38,7 @@ void gotacontroller::update() {
         if (vk::Body* b = body()) b->setVelocity({0.0f, 0.0f});
         ++rest;
     }
-    if (rest > stay && hazards::fadeStep(sprite(), rest - stay, fade)) destroy();
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerGotacontroller(vk::BehaviourRegistry& registry) {
-    registry.add<gotacontroller>("gotacontroller");
+    if (hazards::fadedAfterRest(sprite(), rest, stay, fade)) destroy();
 }
 
 }  // namespace varkun

@@ -11,6 +11,8 @@ namespace varkun {
 
 class gotacontroller : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "gotacontroller";
+
     std::int32_t stay = hazards::kEffectStay;  // frames it lies on its line before it fades
     std::int32_t fade = hazards::kEffectFade;  // frames of the fade
 

@@ -1,12 +1,8 @@
 #include "game/hazards/gundra_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -34,8 +30,7 @@ void gundraController::start() {
 }
 
 void gundraController::update() {
-    if (run::beyondRemovalLimits(x(), y())) destroy();
-    if (!run::worldStandsStill(*this, varkun)) setPosition(x() - run::kScrollStep, y());
+    walkWithWorld(varkun);
     setRotation(0.0f);
     if (x() >= kLeapBelowX) return;
 
@@ -43,35 +38,17 @@ void gundraController::update() {
     if (auto* a = animator()) a->play("gundraanimjump");
     if (auto* b = body()) b->gravityScale = kLeapGravity;
     if (!sound) {
-        randomxd = random().range(1, 8);
-        const vk::ClipRef* cries[7] = {&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7};
-        // The field `sound` hides the source of the same name.
-        if (auto* s = Behaviour::sound()) {
-            s->clip = *cries[randomxd - 1];
-            s->play();
-        }
+        randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4, &fan5, &fan6, &fan7});
         sound = true;
     }
 }
 
 // Spent on the first touch; a held character is not killed by it.
 void gundraController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
+    if (!run::touchesCharacter(c)) return;
     if (auto* b = body()) b->addForce(kRecoil);
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerGundraController(vk::BehaviourRegistry& registry) {
-    registry.add<gundraController>("gundraController");
+    spend();
+    killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

@@ -105,15 +105,3 @@ void hazardParade::place(const vk::TemplateRef& t, float x, float y) const {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerHazardParade(vk::BehaviourRegistry& registry) {
-    registry.add<hazardParade>("hazardParade");
-}
-
-}  // namespace varkun

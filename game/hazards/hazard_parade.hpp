@@ -11,6 +11,8 @@ namespace varkun {
 
 class hazardParade : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "hazardParade";
+
     // The fighters, each as what the director places for it; an empty one is skipped.
     vk::TemplateRef incomingPelzar, incomingQuessa, incomingDravia, incomingHoltar, incomingBrisel,
         incomingWototo, incomingGundra, cadrum;

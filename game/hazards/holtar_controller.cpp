@@ -1,10 +1,8 @@
 #include "game/hazards/holtar_controller.hpp"
 
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -32,22 +30,10 @@ void holtarController::update() {
 }
 
 void holtarController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
+    if (!spentOnCharacter(c)) return;
+    tellUnlessHeld(varkun, "DieAlarm");
     // Asked again before the character is turned.
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "FlipX");
-}
-
-}  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerHoltarController(vk::BehaviourRegistry& registry) {
-    registry.add<holtarController>("holtarController");
+    tellUnlessHeld(varkun, "FlipX");
 }
 
 }  // namespace varkun

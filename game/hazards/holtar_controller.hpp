@@ -2,12 +2,14 @@
 // Holtar charges from behind the character, towards the right; its hit also turns the character.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class holtarController : public vk::Behaviour {
+class holtarController : public Hazard {
 public:
+    static constexpr std::string_view kName = "holtarController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override;

@@ -7,14 +7,3 @@ void IncomingBrisel::fire(float x, float y) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingBrisel(vk::BehaviourRegistry& r) {
-    r.add<IncomingBrisel>("IncomingBrisel");
-}
-
-}  // namespace varkun

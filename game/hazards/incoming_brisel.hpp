@@ -5,6 +5,9 @@
 namespace varkun {
 
 class IncomingBrisel : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingBrisel";
+
 protected:
     void fire(float x, float y) override;
 };

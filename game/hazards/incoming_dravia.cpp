@@ -11,15 +11,3 @@ void IncomingDravia::fire(float x, float) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingDravia(vk::BehaviourRegistry& registry) {
-    registry.add<IncomingDravia>("IncomingDravia");
-}
-
-}  // namespace varkun

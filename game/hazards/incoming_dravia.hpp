@@ -5,6 +5,9 @@
 namespace varkun {
 
 class IncomingDravia : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingDravia";
+
 protected:
     void fire(float x, float y) override;
 };

@@ -21,15 +21,3 @@ void IncomingGundra::fire(float, float y) {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingGundra(vk::BehaviourRegistry& registry) {
-    registry.add<IncomingGundra>("IncomingGundra");
-}
-
-}  // namespace varkun

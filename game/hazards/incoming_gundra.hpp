@@ -7,6 +7,8 @@ namespace varkun {
 
 class IncomingGundra : public IncomingMarker {
 public:
+    static constexpr std::string_view kName = "IncomingGundra";
+
     vk::TemplateRef groundPrefab;  // one of the pieces it stands on
 
     void fields(vk::FieldVisitor& v) override;

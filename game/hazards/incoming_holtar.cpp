@@ -7,14 +7,3 @@ void IncomingHoltar::fire(float x, float y) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingHoltar(vk::BehaviourRegistry& registry) {
-    registry.add<IncomingHoltar>("IncomingHoltar");
-}
-
-}  // namespace varkun

@@ -5,6 +5,9 @@
 namespace varkun {
 
 class IncomingHoltar : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingHoltar";
+
 protected:
     void fire(float x, float y) override;
 };

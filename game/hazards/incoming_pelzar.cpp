@@ -7,14 +7,3 @@ void IncomingPelzar::fire(float x, float /*y*/) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingPelzar(vk::BehaviourRegistry& registry) {
-    registry.add<IncomingPelzar>("IncomingPelzar");
-}
-
-}  // namespace varkun

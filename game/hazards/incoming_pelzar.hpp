@@ -6,6 +6,9 @@
 namespace varkun {
 
 class IncomingPelzar : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingPelzar";
+
 protected:
     void fire(float x, float y) override;
 };

@@ -7,14 +7,3 @@ void IncomingQuessa::fire(float x, float /*y*/) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingQuessa(vk::BehaviourRegistry& registry) {
-    registry.add<IncomingQuessa>("IncomingQuessa");
-}
-
-}  // namespace varkun

@@ -6,6 +6,9 @@
 namespace varkun {
 
 class IncomingQuessa : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingQuessa";
+
 protected:
     void fire(float x, float y) override;
 };

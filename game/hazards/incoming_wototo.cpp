@@ -7,14 +7,3 @@ void IncomingWototo::fire(float x, float y) {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerIncomingWototo(vk::BehaviourRegistry& r) {
-    r.add<IncomingWototo>("IncomingWototo");
-}
-
-}  // namespace varkun

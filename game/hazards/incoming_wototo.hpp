@@ -5,6 +5,9 @@
 namespace varkun {
 
 class IncomingWototo : public IncomingMarker {
+public:
+    static constexpr std::string_view kName = "IncomingWototo";
+
 protected:
     void fire(float x, float y) override;
 };

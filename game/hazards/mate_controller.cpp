@@ -5,10 +5,8 @@
 #include "engine/base/random.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
-#include "engine/physics/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/ui/text.hpp"
-#include "game/hazards/left_edge.hpp"
 #include "game/run/global_info_controller.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"
@@ -31,6 +29,7 @@ void mateController::fields(vk::FieldVisitor& v) {
 }
 
 void mateController::start() {
+    ownRandom_.reseed(random().next());
     GlobalInfo = find("GlobalInfo");
     varkun = run::findVarkun(*this);
     matesBar = vk::TextRef{find("mates bar").id};
@@ -40,34 +39,20 @@ void mateController::start() {
 }
 
 void mateController::update() {
-    if (hazards::pastLeftEdge(x())) destroy();
-    if (run::worldStandsStill(*this, varkun)) return;
-    setPosition(x() - run::kScrollStep, y());
+    scrollAsPiece(varkun);
 }
 
 void mateController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
+    if (!run::touchesCharacter(c)) return;
     sendMessage(varkun, "MoreMates");
     // Written after the character's count went up, so it shows the new total.
     if (auto* bar = text(matesBar))
         if (const auto* v = run::varkunOf(*this, varkun)) bar->setText(std::to_string(v->intMates));
-    randomxd = random().range(1, 4);
+    randomxd = ownRandom_.range(1, 4);
     const vk::ClipRef* clips[3] = {&coin1, &coin2, &coin3};
     playClip(*clips[randomxd - 1]);
     // It scrolls on, invisible and still a trigger: entering it again counts again.
     if (auto* s = sprite()) s->setVisible(false);
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerMateController(vk::BehaviourRegistry& registry) {
-    registry.add<mateController>("mateController");
 }
 
 }  // namespace varkun

@@ -3,12 +3,15 @@
 // run every time the character enters it.
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "engine/base/random.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class mateController : public vk::Behaviour {
+class mateController : public Hazard {
 public:
+    static constexpr std::string_view kName = "mateController";
+
     vk::ClipRef coin1, coin2, coin3;
     vk::ObjectRef varkun;
     vk::TextRef matesBar;
@@ -19,6 +22,11 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(const vk::Contact& c) override;
+
+private:
+    // The pickup sound is drawn from a stream of its own, seeded when the collectible starts:
+    // whether and when the player takes it never changes what the world draws next.
+    vk::Random ownRandom_;
 };
 
 }  // namespace varkun

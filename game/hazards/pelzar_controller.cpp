@@ -1,10 +1,7 @@
 #include "game/hazards/pelzar_controller.hpp"
 
 #include "engine/gfx/animator.hpp"
-#include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -22,7 +19,7 @@ void pelzarController::start() {
 void pelzarController::update() {
     setPosition(x(), y() - kFallStep);
     if (y() < kGroundLine) {
-        setColliderEnabled(vk::ColliderShape::Box, false);
+        spend();
         if (auto* a = animator()) a->play("pelzaranim2");
     }
     if (y() < kBottomLimit) destroy();
@@ -30,21 +27,8 @@ void pelzarController::update() {
 }
 
 void pelzarController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
     // One touch only, and a held character is spared.
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
-}
-
-}  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPelzarController(vk::BehaviourRegistry& registry) {
-    registry.add<pelzarController>("pelzarController");
+    if (spentOnCharacter(c)) tellUnlessHeld(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

@@ -1,11 +1,13 @@
 #pragma once
 // Pelzar drops straight down onto the character; once below the ground line it can no longer hit.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class pelzarController : public vk::Behaviour {
+class pelzarController : public Hazard {
 public:
+    static constexpr std::string_view kName = "pelzarController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -12,15 +12,3 @@ void PlataformBigController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPlataformBigController(vk::BehaviourRegistry& registry) {
-    registry.add<PlataformBigController>("PlataformBigController");
-}
-
-}  // namespace varkun

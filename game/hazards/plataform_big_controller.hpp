@@ -8,6 +8,8 @@ namespace varkun {
 
 class PlataformBigController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "PlataformBigController";
+
     void fields(vk::FieldVisitor& v) override { v("cont", cont); }
     void update() override;
 

@@ -1,7 +1,6 @@
 #include "game/hazards/plataform_extra_big_controller.hpp"
 
 #include "engine/physics/body.hpp"
-#include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 #include "game/run/varkun_controller.hpp"
 
@@ -15,19 +14,7 @@ void PlataformExtraBigController::update() {
     const VarkunController* v = run::varkunOf(*this, varkun);
     const bool dropping = v != nullptr && v->goBack;
     setColliderEnabled(vk::ColliderShape::Box, !dropping);
-    if (hazards::pastLeftEdge(x())) destroy();
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPlataformExtraBigController(vk::BehaviourRegistry& registry) {
-    registry.add<PlataformExtraBigController>("PlataformExtraBigController");
+    leavePastLeftEdge();
 }
 
 }  // namespace varkun

@@ -1,6 +1,5 @@
 #include "game/hazards/platform_controller.hpp"
 
-#include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {
@@ -10,22 +9,7 @@ void platformController::start() {
 }
 
 void platformController::update() {
-    // Removal comes first, so a platform far off screen goes even while the world stands still.
-    if (hazards::pastLeftEdge(x())) destroy();
-    if (run::worldStandsStill(*this, varkun)) return;
-    setPosition(x() - run::kScrollStep, y());
-}
-
-}  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPlatformController(vk::BehaviourRegistry& registry) {
-    registry.add<platformController>("platformController");
+    scrollAsPiece(varkun);
 }
 
 }  // namespace varkun

@@ -1,11 +1,13 @@
 #pragma once
 // A plain platform: scrolls left with the world and leaves far off the left edge.
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class platformController : public vk::Behaviour {
+class platformController : public Hazard {
 public:
+    static constexpr std::string_view kName = "platformController";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -37,15 +37,3 @@ void pookarooController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name templates use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerPookarooController(vk::BehaviourRegistry& registry) {
-    registry.add<pookarooController>("pookarooController");
-}
-
-}  // namespace varkun

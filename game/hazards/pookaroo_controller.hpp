@@ -9,6 +9,8 @@ namespace varkun {
 
 class pookarooController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "pookarooController";
+
     vk::ClipRef clipPookaroo;
 
     void fields(vk::FieldVisitor& v) override;

@@ -1,11 +1,8 @@
 #include "game/hazards/quessa_controller.hpp"
 
-#include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/contact.hpp"
-#include "engine/sound/sound_source.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -32,32 +29,13 @@ void quessaController::start() {
 void quessaController::update() {
     if (auto* b = body()) b->addForce({kPush * deltaTime(), 0.0f});
     setRotation(0.0f);
-    if (++cont == kCallFrame) drawCall();
-}
-
-void quessaController::drawCall() {
-    randomxd = random().range(1, 6);
-    const vk::ClipRef* calls[5] = {&fan1, &fan2, &fan3, &fan4, &fan5};
-    playClip(*calls[randomxd - 1]);
+    if (++cont == kCallFrame) randomxd = playOneOf({&fan1, &fan2, &fan3, &fan4, &fan5});
 }
 
 void quessaController::onTriggerEnter(const vk::Contact& c) {
     // Gone at the end of the frame; the checks below still run.
     if (c.otherTag == "Destroyer") destroy();
-    if (c.otherTag != "varkun") return;
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) sendMessage(varkun, "DieAlarm");
-}
-
-}  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerQuessaController(vk::BehaviourRegistry& registry) {
-    registry.add<quessaController>("quessaController");
+    if (spentOnCharacter(c)) tellUnlessHeld(varkun, "DieAlarm");
 }
 
 }  // namespace varkun

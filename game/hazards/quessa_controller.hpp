@@ -2,12 +2,14 @@
 // Quessa flies in from the right, calls once, and is removed by the scene's "Destroyer".
 #include <cstdint>
 
-#include "engine/core/behaviour.hpp"
+#include "game/hazards/hazard.hpp"
 
 namespace varkun {
 
-class quessaController : public vk::Behaviour {
+class quessaController : public Hazard {
 public:
+    static constexpr std::string_view kName = "quessaController";
+
     vk::ObjectRef varkun;
     vk::ClipRef fan1, fan2, fan3, fan4, fan5;
 
@@ -20,8 +22,6 @@ public:
     std::int32_t framesLived() const { return cont; }
 
 private:
-    void drawCall();
-
     std::int32_t randomxd = 0;
     std::int32_t cont = 0;
 };

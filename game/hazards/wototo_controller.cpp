@@ -1,9 +1,7 @@
 #include "game/hazards/wototo_controller.hpp"
 
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
 #include "game/run/run_rules.hpp"
-#include "game/run/varkun_controller.hpp"
 
 namespace varkun {
 
@@ -18,25 +16,12 @@ void wototoController::start() {
 void wototoController::update() {
     if (vk::Body* b = body()) b->addForce({-kPush * deltaTime(), 0.0f});
     setRotation(0.0f);  // upright, whatever the physics did to it
-    if (x() < -50.0f) destroy();
+    leavePastLeftEdge();
 }
 
 void wototoController::onTriggerEnter(const vk::Contact& c) {
-    if (c.otherTag != "varkun") return;
     // Spent after its first touch, so a held character it passes is never struck later.
-    setColliderEnabled(vk::ColliderShape::Box, false);
-    if (!run::characterHeld(*this, varkun)) run::killOnTouch(*this, c);
-}
-
-}  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerWototoController(vk::BehaviourRegistry& r) {
-    r.add<wototoController>("wototoController");
+    if (spentOnCharacter(c)) killUnlessHeld(c, varkun);
 }
 
 }  // namespace varkun

@@ -17,14 +17,3 @@ void wototoSpawner::update() {
 }
 
 }  // namespace varkun
-
-#include "engine/core/registry.hpp"
-#include "game/hazards/register_hazards.hpp"
-
-namespace varkun {
-
-void registerWototoSpawner(vk::BehaviourRegistry& r) {
-    r.add<wototoSpawner>("wototoSpawner");
-}
-
-}  // namespace varkun

@@ -7,6 +7,8 @@ namespace varkun {
 
 class wototoSpawner : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "wototoSpawner";
+
     vk::TemplateRef wototoPrefab;
 
     void fields(vk::FieldVisitor& v) override {

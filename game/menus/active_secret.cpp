@@ -99,15 +99,3 @@ void activeSecret::testerUnlock() const {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods; it acts at start and on every frame.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerActiveSecret(vk::BehaviourRegistry& registry) {
-    registry.add<activeSecret>("activeSecret");
-}
-
-}  // namespace varkun

@@ -11,6 +11,8 @@ struct SecretCode;
 
 class activeSecret : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "activeSecret";
+
     vk::ObjectRef medalla1, medalla2, medalla3, medalla4;
     vk::TextRef secretosText;
 

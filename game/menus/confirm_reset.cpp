@@ -38,21 +38,13 @@ void confirmReset::Reopen() {
     loadScene(reopen.name);
 }
 
-}  // namespace varkun
-
-// Registration: the name scenes use and the methods its two controls call.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerConfirmReset(vk::BehaviourRegistry& registry) {
+vk::MethodTable confirmReset::methods() {
     using C = confirmReset;
-    registry.add<C>("confirmReset", {
-                                        {"Ask", vk::method<&C::Ask>()},
-                                        {"Confirm", vk::method<&C::Confirm>()},
-                                        {"Reopen", vk::method<&C::Reopen>()},
-                                    });
+    return {
+        {"Ask", vk::method<&C::Ask>()},
+        {"Confirm", vk::method<&C::Confirm>()},
+        {"Reopen", vk::method<&C::Reopen>()},
+    };
 }
 
 }  // namespace varkun

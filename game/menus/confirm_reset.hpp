@@ -4,11 +4,16 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class confirmReset : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "confirmReset";
+    // Called by name by its two controls.
+    static vk::MethodTable methods();
+
     vk::ObjectRef ask;       // the control that asks ("Borrar progreso")
     vk::ObjectRef confirm;   // the control that clears, hidden until asked
     vk::ObjectRef resetter;  // inactive, carries resetAll

@@ -9,6 +9,8 @@ namespace varkun {
 
 class destroyIfLock : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "destroyIfLock";
+
     std::int32_t necesario = 0;
 
     void fields(vk::FieldVisitor& v) override { v("necesario", necesario); }

@@ -11,15 +11,3 @@ void destroyIfUnlock::start() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerDestroyIfUnlock(vk::BehaviourRegistry& registry) {
-    registry.add<destroyIfUnlock>("destroyIfUnlock");
-}
-
-}  // namespace varkun

@@ -31,15 +31,3 @@ void estadisticasController::start() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerEstadisticasController(vk::BehaviourRegistry& registry) {
-    registry.add<estadisticasController>("estadisticasController");
-}
-
-}  // namespace varkun

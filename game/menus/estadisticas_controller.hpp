@@ -6,6 +6,8 @@ namespace varkun {
 
 class estadisticasController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "estadisticasController";
+
     vk::TextRef t1, t2, t3, t4;
 
     void fields(vk::FieldVisitor& v) override;

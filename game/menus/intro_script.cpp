@@ -134,17 +134,10 @@ void introScript::cue(bool& played, const vk::ClipRef& clip) {
     played = true;
 }
 
-}  // namespace varkun
-
-// Registration: NextImage is bound to the full-screen skip control.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerIntroScript(vk::BehaviourRegistry& registry) {
-    registry.add<introScript>("introScript", {{"NextImage", vk::method<&introScript::NextImage>()}});
-    registry.loadsScenes("introScript", {"juego"});
+vk::MethodTable introScript::methods() {
+    return {
+        {"NextImage", vk::method<&introScript::NextImage>()},
+    };
 }
 
 }  // namespace varkun

@@ -5,11 +5,18 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class introScript : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "introScript";
+    // Scenes its code loads by name.
+    static constexpr std::string_view kScenes[] = {"juego"};
+    // NextImage is bound to the full-screen skip control.
+    static vk::MethodTable methods();
+
     vk::ClipRef getOver, Ice, IceAngry;
     std::int32_t cont = 0;  // the stage
     vk::ObjectRef op1, op2, op3, op4, op5;

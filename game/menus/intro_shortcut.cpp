@@ -37,16 +37,10 @@ void introShortcut::Leave() {
     loadScene("juego");
 }
 
-}  // namespace varkun
-
-// Registration: Leave is bound to the one-tap way out.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerIntroShortcut(vk::BehaviourRegistry& registry) {
-    registry.add<introShortcut>("introShortcut", {{"Leave", vk::method<&introShortcut::Leave>()}});
+vk::MethodTable introShortcut::methods() {
+    return {
+        {"Leave", vk::method<&introShortcut::Leave>()},
+    };
 }
 
 }  // namespace varkun

@@ -22,16 +22,10 @@ void pressedLook::Pressed() {
     }
 }
 
-}  // namespace varkun
-
-// Registration: Pressed is called by its button, beside what the button does.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerPressedLook(vk::BehaviourRegistry& registry) {
-    registry.add<pressedLook>("pressedLook", {{"Pressed", vk::method<&pressedLook::Pressed>()}});
+vk::MethodTable pressedLook::methods() {
+    return {
+        {"Pressed", vk::method<&pressedLook::Pressed>()},
+    };
 }
 
 }  // namespace varkun

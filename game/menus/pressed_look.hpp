@@ -4,11 +4,16 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class pressedLook : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "pressedLook";
+    // Pressed is called by its button, beside what the button does.
+    static vk::MethodTable methods();
+
     std::string pressedPicture;  // the pushed-in plaque
     float sink = 0.0625f;        // how far the label goes down, in units (one art pixel)
 

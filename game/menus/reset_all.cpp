@@ -12,15 +12,3 @@ void resetAll::start() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerResetAll(vk::BehaviourRegistry& registry) {
-    registry.add<resetAll>("resetAll");
-}
-
-}  // namespace varkun

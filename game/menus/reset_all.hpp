@@ -6,6 +6,8 @@ namespace varkun {
 
 class resetAll : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "resetAll";
+
     void start() override;
 };
 

@@ -54,17 +54,10 @@ void secretButtonController::drawIcon() {
         i->setPicture(name);
 }
 
-}  // namespace varkun
-
-// Registration: changeImage is bound to the button's press.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerSecretButtonController(vk::BehaviourRegistry& registry) {
-    registry.add<secretButtonController>(
-        "secretButtonController", {{"changeImage", vk::method<&secretButtonController::changeImage>()}});
+vk::MethodTable secretButtonController::methods() {
+    return {
+        {"changeImage", vk::method<&secretButtonController::changeImage>()},
+    };
 }
 
 }  // namespace varkun

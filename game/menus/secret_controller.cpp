@@ -10,15 +10,3 @@ void SecretController::start() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerSecretController(vk::BehaviourRegistry& registry) {
-    registry.add<SecretController>("SecretController");
-}
-
-}  // namespace varkun

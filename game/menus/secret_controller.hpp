@@ -6,6 +6,8 @@ namespace varkun {
 
 class SecretController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "SecretController";
+
     void start() override;
 };
 

@@ -25,15 +25,3 @@ void selectedSkinMarker::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerSelectedSkinMarker(vk::BehaviourRegistry& registry) {
-    registry.add<selectedSkinMarker>("selectedSkinMarker");
-}
-
-}  // namespace varkun

@@ -7,6 +7,8 @@ namespace varkun {
 
 class selectedSkinMarker : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "selectedSkinMarker";
+
     vk::ObjectRef GlobalInfo;  // looked up at start
     float firstX = 0.0f;       // the card of skin 0
     float stepX = 0.0f;        // from one card to the next

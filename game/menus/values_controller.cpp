@@ -67,25 +67,13 @@ void ValuesController::playClip(const vk::ClipRef& clip) const {
     s->play();
 }
 
-}  // namespace varkun
-
-// Registration: the name scenes use and the methods its controls call.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerValuesController(vk::BehaviourRegistry& registry) {
+vk::MethodTable ValuesController::methods() {
     using V = ValuesController;
-    registry.add<V>("ValuesController", {
-                                            {"SelectVarkun", vk::method<&V::SelectVarkun>()},
-                                            {"SelectOzzrek", vk::method<&V::SelectOzzrek>()},
-                                            {"SelectTulvane", vk::method<&V::SelectTulvane>()},
-                                            {"SelectBrisel", vk::method<&V::SelectBrisel>()},
-                                            {"SelectJurrik", vk::method<&V::SelectJurrik>()},
-                                            {"GoBack", vk::method<&V::GoBack>()},
-                                        });
-    registry.loadsScenes("ValuesController", {"juego"});
+    return {
+        {"SelectVarkun", vk::method<&V::SelectVarkun>()},   {"SelectOzzrek", vk::method<&V::SelectOzzrek>()},
+        {"SelectTulvane", vk::method<&V::SelectTulvane>()}, {"SelectBrisel", vk::method<&V::SelectBrisel>()},
+        {"SelectJurrik", vk::method<&V::SelectJurrik>()},   {"GoBack", vk::method<&V::GoBack>()},
+    };
 }
 
 }  // namespace varkun

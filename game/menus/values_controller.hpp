@@ -1,11 +1,18 @@
 #pragma once
 // The character select's skin choices, and the way back to the run from every menu scene.
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class ValuesController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "ValuesController";
+    // Scenes its code loads by name.
+    static constexpr std::string_view kScenes[] = {"juego"};
+    // Called by name by its controls.
+    static vk::MethodTable methods();
+
     vk::ClipRef selectVarkun;
     vk::ClipRef selectOzzrek;
     vk::ClipRef selectTulvane;

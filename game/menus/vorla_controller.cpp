@@ -160,19 +160,12 @@ void vorlaController::setText(vk::TextRef ref, const std::string& value) const {
     if (vk::Text* t = text(ref)) t->setText(value);
 }
 
-}  // namespace varkun
-
-// Registration: the arrows and the buy control call these by name.
-#include "engine/core/registry.hpp"
-#include "game/menus/register_menus.hpp"
-
-namespace varkun {
-
-void registerVorlaController(vk::BehaviourRegistry& registry) {
-    registry.add<vorlaController>("vorlaController",
-                                  {{"GoRight", vk::method<&vorlaController::GoRight>()},
-                                   {"GoLeft", vk::method<&vorlaController::GoLeft>()},
-                                   {"BuyImage", vk::method<&vorlaController::BuyImage>()}});
+vk::MethodTable vorlaController::methods() {
+    return {
+        {"GoRight", vk::method<&vorlaController::GoRight>()},
+        {"GoLeft", vk::method<&vorlaController::GoLeft>()},
+        {"BuyImage", vk::method<&vorlaController::BuyImage>()},
+    };
 }
 
 }  // namespace varkun

@@ -4,11 +4,16 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class vorlaController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "vorlaController";
+    // The arrows and the buy control call these by name.
+    static vk::MethodTable methods();
+
     vk::ClipRef risa1, risa2, risa3;
     std::int32_t imageSelect = 0;   // the tomb shown, 0 to 12 (13 only from a scene)
     std::int32_t imageCharger = 0;  // presses against an end since the last step

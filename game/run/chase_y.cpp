@@ -20,15 +20,3 @@ void ChaseY::update() {
 }
 
 }  // namespace varkun
-
-// Registration: the name scenes use; it has no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerChaseY(vk::BehaviourRegistry& registry) {
-    registry.add<ChaseY>("ChaseY");
-}
-
-}  // namespace varkun

@@ -6,6 +6,8 @@ namespace varkun {
 
 class ChaseY : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "ChaseY";
+
     vk::ObjectRef varkun;
 
     void fields(vk::FieldVisitor& v) override { v("varkun", varkun); }

@@ -64,15 +64,3 @@ void controlsCoach::removeAll() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerControlsCoach(vk::BehaviourRegistry& registry) {
-    registry.add<controlsCoach>("controlsCoach");
-}
-
-}  // namespace varkun

@@ -10,6 +10,8 @@ namespace varkun {
 
 class controlsCoach : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "controlsCoach";
+
     vk::ObjectRef varkun;  // looked up at start
     // The right half's lesson: its panel and words, its picture, its key.
     vk::ObjectRef jumpSide, jumpIcon, upKey;

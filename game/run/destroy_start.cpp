@@ -11,15 +11,3 @@ void Destroystart::update() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerDestroystart(vk::BehaviourRegistry& registry) {
-    registry.add<Destroystart>("Destroystart");
-}
-
-}  // namespace varkun

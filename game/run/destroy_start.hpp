@@ -6,6 +6,8 @@ namespace varkun {
 
 class Destroystart : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "Destroystart";
+
     vk::ObjectRef scripter;  // the object carrying the director
 
     void fields(vk::FieldVisitor& v) override { v("scripter", scripter); }

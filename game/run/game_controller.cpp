@@ -108,27 +108,20 @@ void GameController::selectSecreto() {
     loadScene("Secreto");
 }
 
-}  // namespace varkun
-
-// Registration: the buttons' operations and the delayed loads they schedule.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerGameController(vk::BehaviourRegistry& registry) {
+vk::MethodTable GameController::methods() {
     using G = GameController;
-    registry.add<G>("GameController", {{"button1F", vk::method<&G::button1F>()},
-                                       {"button2F", vk::method<&G::button2F>()},
-                                       {"button3F", vk::method<&G::button3F>()},
-                                       {"button4F", vk::method<&G::button4F>()},
-                                       {"button5F", vk::method<&G::button5F>()},
-                                       {"selectPersonaje", vk::method<&G::selectPersonaje>()},
-                                       {"selectVorla", vk::method<&G::selectVorla>()},
-                                       {"selectEstadisticas", vk::method<&G::selectEstadisticas>()},
-                                       {"selectKreditos", vk::method<&G::selectKreditos>()},
-                                       {"selectSecreto", vk::method<&G::selectSecreto>()}});
-    registry.loadsScenes("GameController", {"personaje", "vorla", "estadisticas", "kreditos", "Secreto"});
+    return {
+        {"button1F", vk::method<&G::button1F>()},
+        {"button2F", vk::method<&G::button2F>()},
+        {"button3F", vk::method<&G::button3F>()},
+        {"button4F", vk::method<&G::button4F>()},
+        {"button5F", vk::method<&G::button5F>()},
+        {"selectPersonaje", vk::method<&G::selectPersonaje>()},
+        {"selectVorla", vk::method<&G::selectVorla>()},
+        {"selectEstadisticas", vk::method<&G::selectEstadisticas>()},
+        {"selectKreditos", vk::method<&G::selectKreditos>()},
+        {"selectSecreto", vk::method<&G::selectSecreto>()},
+    };
 }
 
 }  // namespace varkun

@@ -4,11 +4,19 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class GameController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "GameController";
+    // Scenes its code loads by name.
+    static constexpr std::string_view kScenes[] = {"personaje", "vorla", "estadisticas", "kreditos",
+                                                   "Secreto"};
+    // The buttons' operations and the delayed loads they schedule.
+    static vk::MethodTable methods();
+
     vk::ObjectRef varkun;
     vk::ObjectRef infernoBG;
     vk::ObjectRef infernoGround;

@@ -1,5 +1,7 @@
 #include "game/run/global_info_controller.hpp"
 
+#include <limits>
+
 #include "engine/store/store.hpp"
 #include "game/menus/progress_keys.hpp"
 
@@ -24,24 +26,12 @@ void GlobalInfoController::SaveCoins(std::int32_t coins) {
     store().set(progress::kCoinSaved, coins);
 }
 
-}  // namespace varkun
-
-// Registration: the name scenes use and the methods buttons and messages may call, with the
-// arguments they accept.
-#include <limits>
-
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerGlobalInfoController(vk::BehaviourRegistry& registry) {
+vk::MethodTable GlobalInfoController::methods() {
     using G = GlobalInfoController;
-    registry.add<G>("GlobalInfoController",
-                    {
-                        {"SelectSkin", vk::method<&G::SelectSkin>(0, 4)},
-                        {"SaveCoins", vk::method<&G::SaveCoins>(0, std::numeric_limits<std::int32_t>::max())},
-                    });
+    return {
+        {"SelectSkin", vk::method<&G::SelectSkin>(0, 4)},
+        {"SaveCoins", vk::method<&G::SaveCoins>(0, std::numeric_limits<std::int32_t>::max())},
+    };
 }
 
 }  // namespace varkun

@@ -142,16 +142,10 @@ void HUDController::deathIcon() {
     }
 }
 
-}  // namespace varkun
-
-// Registration: ShadowDown is run by name, three seconds after the character is out of play.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerHUDController(vk::BehaviourRegistry& registry) {
-    registry.add<HUDController>("HUDController", {{"ShadowDown", vk::method<&HUDController::ShadowDown>()}});
+vk::MethodTable HUDController::methods() {
+    return {
+        {"ShadowDown", vk::method<&HUDController::ShadowDown>()},
+    };
 }
 
 }  // namespace varkun

@@ -5,11 +5,16 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
 class HUDController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "HUDController";
+    // ShadowDown is run by name, three seconds after the character is out of play.
+    static vk::MethodTable methods();
+
     std::int32_t temporal = 0;
     std::int32_t iconCont = 0;
     vk::ObjectRef deathicon;

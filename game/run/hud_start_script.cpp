@@ -20,15 +20,3 @@ void HuDStartScript::update() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerHuDStartScript(vk::BehaviourRegistry& registry) {
-    registry.add<HuDStartScript>("HuDStartScript");
-}
-
-}  // namespace varkun

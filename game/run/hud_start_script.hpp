@@ -6,6 +6,8 @@ namespace varkun {
 
 class HuDStartScript : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "HuDStartScript";
+
     bool gtfo = false;
     vk::ObjectRef varkun;
 

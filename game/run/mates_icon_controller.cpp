@@ -14,15 +14,3 @@ void MatesIconController::update() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerMatesIconController(vk::BehaviourRegistry& registry) {
-    registry.add<MatesIconController>("MatesIconController");
-}
-
-}  // namespace varkun

@@ -8,6 +8,8 @@ namespace varkun {
 
 class MatesIconController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "MatesIconController";
+
     std::int32_t Choosen = 0;
     vk::ObjectRef GlobalInfo;
 

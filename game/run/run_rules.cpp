@@ -42,8 +42,12 @@ bool beyondFanRemovalLimits(float x, float y) {
     return beyondRemovalLimits(x, y) || y > kFanTopLimit;
 }
 
+bool touchesCharacter(const vk::Contact& contact) {
+    return contact.otherTag == "varkun";
+}
+
 bool killOnTouch(const vk::Behaviour& self, const vk::Contact& contact) {
-    if (contact.otherTag != "varkun" || contact.other == nullptr) return false;
+    if (!touchesCharacter(contact) || contact.other == nullptr) return false;
     self.game().sendMessage(&self.object(), *contact.other, "DieAlarm");
     return true;
 }

@@ -1,15 +1,8 @@
 #pragma once
 // The rules every scrolling thing of the run shares: the scroll step, when the world stands still,
 // where things leave the run, and the kill on touching the character. Free functions, so each
-// behaviour keeps its own fields in its own order. A made-up drifting hazard:
-//
-//   void start() override { varkun = run::findVarkun(*this); }
-//   void update() override {
-//       if (run::beyondRemovalLimits(x(), y())) destroy();
-//       if (run::worldStandsStill(*this, varkun)) return;
-//       setPosition(x() - run::kScrollStep, y());
-//   }
-//   void onTriggerEnter(const vk::Contact& c) override { run::killOnTouch(*this, c); }
+// behaviour keeps its own fields in its own order; the things the director places use them through
+// the methods of their base, Hazard (game/hazards/hazard.hpp).
 #include "engine/core/behaviour.hpp"
 
 namespace varkun {
@@ -39,7 +32,10 @@ bool beyondRemovalLimits(float x, float y);
 // The thrown fan also goes above y 10.
 bool beyondFanRemovalLimits(float x, float y);
 
-// Tells the character it died when the contact is with it (tag "varkun"); true when it was.
+// The contact is with the character (the object tagged "varkun").
+bool touchesCharacter(const vk::Contact& contact);
+
+// Tells the character it died when the contact is with it; true when it was.
 bool killOnTouch(const vk::Behaviour& self, const vk::Contact& contact);
 
 }  // namespace run

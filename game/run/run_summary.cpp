@@ -49,15 +49,3 @@ void runSummary::update() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerRunSummary(vk::BehaviourRegistry& registry) {
-    registry.add<runSummary>("runSummary");
-}
-
-}  // namespace varkun

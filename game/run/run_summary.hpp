@@ -9,6 +9,8 @@ namespace varkun {
 
 class runSummary : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "runSummary";
+
     vk::ObjectRef hud;           // carries the HUDController whose overlay this follows
     vk::TextRef distanceText;    // "Distancia: 1234"
     vk::TextRef recordText;      // "Récord: 5678"

@@ -13,15 +13,3 @@ void skinFromStore::start() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerSkinFromStore(vk::BehaviourRegistry& registry) {
-    registry.add<skinFromStore>("skinFromStore");
-}
-
-}  // namespace varkun

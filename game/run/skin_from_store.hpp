@@ -8,6 +8,8 @@ namespace varkun {
 
 class skinFromStore : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "skinFromStore";
+
     void start() override;
 };
 

@@ -20,15 +20,3 @@ void titleProgress::start() {
 }
 
 }  // namespace varkun
-
-// Registration: no callable methods.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerTitleProgress(vk::BehaviourRegistry& registry) {
-    registry.add<titleProgress>("titleProgress");
-}
-
-}  // namespace varkun

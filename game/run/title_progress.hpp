@@ -7,6 +7,8 @@ namespace varkun {
 
 class titleProgress : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "titleProgress";
+
     vk::TextRef recordText;  // "Récord: 1234"
     vk::TextRef coinsText;   // "57", beside the coin's picture
 

@@ -110,6 +110,7 @@ void VarkunController::fields(vk::FieldVisitor& v) {
 }
 
 void VarkunController::start() {
+    ownRandom_.reseed(random().next());
     GlobalInfo = find("GlobalInfo");
     if (auto* info = behaviourOf<GlobalInfoController>(GlobalInfo)) skin = info->skinSelected;
     // A stored skin no select screen offers would play no states, so its death (committed by the
@@ -267,7 +268,7 @@ void VarkunController::MoreMates() {
 }
 
 void VarkunController::PlayJumpSounds() {
-    randomxd = random().range(1, 5);
+    randomxd = ownRandom_.range(1, 5);
     const vk::ClipRef* clips[4] = {&jump1, &jump2, &jump3, &jump4};
     playClip(*clips[randomxd - 1]);
 }
@@ -355,36 +356,27 @@ void VarkunController::GrabbedAnim() {
     playState(kGrabbed);
 }
 
-}  // namespace varkun
-
-// Registration: the name scenes use and the methods messages, delayed calls, buttons and
-// animation events may call.
-#include "engine/core/registry.hpp"
-#include "game/run/register_run.hpp"
-
-namespace varkun {
-
-void registerVarkunController(vk::BehaviourRegistry& registry) {
+vk::MethodTable VarkunController::methods() {
     using V = VarkunController;
-    registry.add<V>("VarkunController", {
-                                            {"FlipX", vk::method<&V::FlipX>()},
-                                            {"AnotherJump", vk::method<&V::AnotherJump>()},
-                                            {"MoreMates", vk::method<&V::MoreMates>()},
-                                            {"DieAlarm", vk::method<&V::DieAlarm>()},
-                                            {"GrabbedAlarm", vk::method<&V::GrabbedAlarm>()},
-                                            {"PlayHitSounds", vk::method<&V::PlayHitSounds>()},
-                                            {"Deathsound", vk::method<&V::Deathsound>()},
-                                            {"PlayJumpSounds", vk::method<&V::PlayJumpSounds>()},
-                                            {"ENDRAZE", vk::method<&V::ENDRAZE>()},
-                                            {"GrabarMates", vk::method<&V::GrabarMates>()},
-                                            {"IdleAnim", vk::method<&V::IdleAnim>()},
-                                            {"RunAnim", vk::method<&V::RunAnim>()},
-                                            {"SlideAnim", vk::method<&V::SlideAnim>()},
-                                            {"Jump1Anim", vk::method<&V::Jump1Anim>()},
-                                            {"Jump2Anim", vk::method<&V::Jump2Anim>()},
-                                            {"DieAnim", vk::method<&V::DieAnim>()},
-                                            {"GrabbedAnim", vk::method<&V::GrabbedAnim>()},
-                                        });
+    return {
+        {"FlipX", vk::method<&V::FlipX>()},
+        {"AnotherJump", vk::method<&V::AnotherJump>()},
+        {"MoreMates", vk::method<&V::MoreMates>()},
+        {"DieAlarm", vk::method<&V::DieAlarm>()},
+        {"GrabbedAlarm", vk::method<&V::GrabbedAlarm>()},
+        {"PlayHitSounds", vk::method<&V::PlayHitSounds>()},
+        {"Deathsound", vk::method<&V::Deathsound>()},
+        {"PlayJumpSounds", vk::method<&V::PlayJumpSounds>()},
+        {"ENDRAZE", vk::method<&V::ENDRAZE>()},
+        {"GrabarMates", vk::method<&V::GrabarMates>()},
+        {"IdleAnim", vk::method<&V::IdleAnim>()},
+        {"RunAnim", vk::method<&V::RunAnim>()},
+        {"SlideAnim", vk::method<&V::SlideAnim>()},
+        {"Jump1Anim", vk::method<&V::Jump1Anim>()},
+        {"Jump2Anim", vk::method<&V::Jump2Anim>()},
+        {"DieAnim", vk::method<&V::DieAnim>()},
+        {"GrabbedAnim", vk::method<&V::GrabbedAnim>()},
+    };
 }
 
 }  // namespace varkun

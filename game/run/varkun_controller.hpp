@@ -2,7 +2,9 @@
 // The player character: pinned near the left edge, jumps, slides, drops back, dies.
 #include <cstdint>
 
+#include "engine/base/random.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/method.hpp"
 
 namespace varkun {
 
@@ -10,6 +12,10 @@ enum class VarkunState : std::int32_t { running = 0, sliding = 1, jumping1 = 2, 
 
 class VarkunController : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "VarkunController";
+    // Called by name by messages, delayed calls, buttons and animation events.
+    static vk::MethodTable methods();
+
     vk::ObjectRef endrazeBanner;
     vk::TemplateRef bodyPart;
     vk::ClipRef endraze;
@@ -67,6 +73,10 @@ public:
     void GrabbedAnim();
 
 private:
+    // The jump sound is drawn from a stream of its own, seeded once at start: when the player
+    // jumps never changes what the world draws next.
+    vk::Random ownRandom_;
+
     void scanTouches();
     bool downInput() const;
     bool upInput() const;

@@ -129,8 +129,8 @@ Spawn spawnOf(const Placement& p, int first, int second) {
     return s;
 }
 
-vk::LaunchOptions forcing(std::optional<int> pattern) {
-    vk::LaunchOptions o;
+GameOptions forcing(std::optional<int> pattern) {
+    GameOptions o;
     o.pattern = pattern;
     return o;
 }

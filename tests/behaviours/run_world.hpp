@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/store/store.hpp"
+#include "game/game_options.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
 #include "tests/support/case_name.hpp"
@@ -41,6 +42,8 @@ inline std::vector<std::string> fixtureRoot() {
 // A deadly trigger: tells the character it died, as the run's hazards do.
 class TestHazard : public vk::Behaviour {
 public:
+    static constexpr std::string_view kName = "TestHazard";
+
     void onTriggerEnter(const vk::Contact& c) override {
         if (c.otherTag == "varkun" && c.other) sendMessage(c.other->ref(), "DieAlarm");
     }
@@ -76,9 +79,9 @@ struct RunWorld {
 
     explicit RunWorld(const std::string& scene, std::uint64_t seed = 7,
                       const std::vector<std::string>& roots = fixtureRoot(),
-                      vk::Store* externalStore = nullptr, vk::LaunchOptions launch = {}) {
+                      vk::Store* externalStore = nullptr, GameOptions launch = {}) {
         registerGameBehaviours(registry);
-        registry.add<TestHazard>("TestHazard");
+        registry.add<TestHazard>();
         std::vector<vk::AssetError> errors;
         bool ok = assets.load(roots, registry, errors);
         for (const auto& e : errors) ADD_FAILURE() << e.describe();
@@ -91,7 +94,7 @@ struct RunWorld {
         services.store = store;
         services.trace = &trace;
         services.seed = seed;
-        services.launch = launch;
+        services.gameOptions = launch;
         services.onWarning = warnings.sink();
         game = std::make_unique<vk::Game>(services);
         EXPECT_TRUE(game->start(scene));

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@
 namespace {
 
 std::vector<std::string> gLog;
+
+// A game's own options, as the app would hand them over.
+struct ProbeOptions {
+    std::optional<std::int32_t> firstCount;
+};
 
 // Logs its lifecycle so tests can check the order of a frame.
 class Probe : public vk::Behaviour {
@@ -46,7 +53,7 @@ public:
         if (spawnOnStart) Spawn();
         if (sprite()) sprite()->setTint(startTint);
         if (body()) body()->setVelocity({speed, 0});
-        if (launchOptions().pattern) count = *launchOptions().pattern;
+        if (const auto first = gameOptions<ProbeOptions>().firstCount) count = *first;
     }
     void update() override {
         ++count;
@@ -116,7 +123,7 @@ struct World {
     vk::Trace trace;
     std::unique_ptr<vk::Game> game;
     std::vector<std::string> warnings;
-    vk::LaunchOptions launch;
+    std::any gameOptions;
 
     void boot(const std::string& first = "main") {
         auto errors = files.load(assets, registry);
@@ -127,7 +134,7 @@ struct World {
         s.registry = &registry;
         s.store = &store;
         s.trace = &trace;
-        s.launch = launch;
+        s.gameOptions = gameOptions;
         s.onWarning = [this](const std::string& line) { warnings.push_back(line); };
         game = std::make_unique<vk::Game>(s);
         gLog.clear();
@@ -265,13 +272,21 @@ TEST(Frame, AnInvokeOfAMissingMethodIsSaidOnceWithObjectAndName) {
     EXPECT_NE(w.warnings[0].find("\"Pnig\""), std::string::npos) << w.warnings[0];
 }
 
-TEST(Frame, BehavioursSeeTheLaunchOptions) {
+TEST(Frame, BehavioursSeeTheGameOptions) {
     World w;
-    w.launch.pattern = 37;
+    w.gameOptions = ProbeOptions{37};
     w.files.write("scenes/main.json", scene({probe("a")}));
     w.boot();
     w.frames(1);
-    EXPECT_EQ(w.probeOf("a").count, 38);  // the pattern at start, plus one update
+    EXPECT_EQ(w.probeOf("a").count, 38);  // the given count at start, plus one update
+
+    // Options of another type read as none given.
+    World other;
+    other.gameOptions = 37;
+    other.files.write("scenes/main.json", scene({probe("a")}));
+    other.boot();
+    other.frames(1);
+    EXPECT_EQ(other.probeOf("a").count, 1);
 }
 
 // A disabled collider has no contacts, even those begun in the step before it was disabled.

@@ -7,6 +7,7 @@
 #include "engine/physics/body.hpp"
 #include "game/director/pattern_table.hpp"
 #include "game/director/problem_spawner.hpp"
+#include "game/game_options.hpp"
 #include "game/register.hpp"
 #include "game/run/varkun_controller.hpp"
 
@@ -33,7 +34,7 @@ Run::Run(World& world, const Setup& setup) : setup_(setup) {
     services.registry = &world.registry();
     services.store = &store_;
     services.seed = setup.seed;
-    services.launch.pattern = setup.pattern;
+    services.gameOptions = varkun::GameOptions{setup.pattern};
     game_ = std::make_unique<vk::Game>(services);
     game_->start("juego");
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/base/program_name.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/platform/sdl/sdl_audio.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
@@ -573,7 +574,7 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     Impl& p = *impl_;
     std::string error;
     if (!p.atlas.sync(p.renderer, atlas, error, &list) && !p.atlasErrorShown) {
-        std::fprintf(stderr, "varkun: %s\n", error.c_str());
+        tellStderr(error);
         p.atlasErrorShown = true;
     }
     int w = 0, h = 0;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/gfx/draw_list.hpp"
-#include "engine/gfx/renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"
 #include "engine/sound/audio_sink.hpp"
@@ -31,7 +30,7 @@ struct SdlPlatformOptions {
     bool hidden = false;
 };
 
-class SdlPlatform final : public Renderer {
+class SdlPlatform final {
 public:
     // The mouse's left button acts as this touch, so buttons can be clicked.
     static constexpr std::int32_t kMouseTouchId = 1000;
@@ -71,7 +70,6 @@ public:
     void outputSize(int& w, int& h) const;
     // Draws the list and presents it (waits for the display refresh when vsync is on).
     void present(const DrawList& list, const Atlas& atlas);
-    void draw(const DrawList& list, const Atlas& atlas) override { present(list, atlas); }
     // The whole atlas is in the window's texture, so the game's own copy can go.
     bool atlasUploaded() const;
     // False when presenting does not wait for the display, so the loop must sleep itself.
