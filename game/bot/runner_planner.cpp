@@ -334,10 +334,8 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
     for (const Plan& plan : candidatePlans()) {
         if (plan.count > 2) break;  // sorted by presses
         const int first = plan.steps[0].frame;
-        // A way up is jumps only, the first before the platform's edge is over the runner.
-        if (plan.steps[0].press != Press::Up || plan.steps[static_cast<std::size_t>(plan.count - 1)].press != Press::Up ||
-            first > edgeAt_)
-            continue;
+        // A way up is a jump that starts before the platform's edge is over the runner.
+        if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
         if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
         RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
         PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
