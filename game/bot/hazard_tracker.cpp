@@ -96,8 +96,8 @@ bool isWarning(const SeenObject& o) {
 bool dangerous(const SeenObject& o, const SeenCollider& c) {
     if (!c.trigger) return false;
     if (o.name == "varkun" || o.tag == "Destroyer") return false;
-    // Collectibles and bouncers help.
-    return o.templateName != "mate" && o.templateName != "bumper";
+    // Collectibles and bouncers (on their own or on a platform) help.
+    return o.templateName != "mate" && o.templateName != "bumper" && o.tag != "Ground";
 }
 
 void HazardTracker::clear() {
@@ -129,7 +129,8 @@ void HazardTracker::observe(const WorldView& view) {
                 supports_.push_back(s);
                 continue;
             }
-            if (c.trigger && o.templateName == "bumper") {
+            // A ring on what one stands on is a bouncer too.
+            if (c.trigger && (o.templateName == "bumper" || o.tag == "Ground")) {
                 bouncers_.push_back({c.box.centre.x, c.box.centre.y, c.box.half.x, -kScrollStep});
                 continue;
             }
