@@ -124,7 +124,8 @@ bool readNumber(const char* option, const std::string& v, T min, T max, const ch
 }
 
 // Sets what option `a` says with its value `v`.
-bool readValue(const std::string& a, const std::string& v, Options& o, bool& assetsGiven, std::string& error) {
+bool readValue(const std::string& a, const std::string& v, Options& o, bool& assetsGiven,
+               std::string& error) {
     if (a == "--scene") {
         o.scene = v;
     } else if (a == "--assets") {
@@ -141,12 +142,15 @@ bool readValue(const std::string& a, const std::string& v, Options& o, bool& ass
         o.trace = v;
     } else if (a == "--frames") {
         std::int64_t n = 0;
-        if (!readNumber<std::int64_t>("--frames", v, 0, std::numeric_limits<std::int64_t>::max(), "a whole number of 0 or more", n, error))
+        if (!readNumber<std::int64_t>("--frames", v, 0, std::numeric_limits<std::int64_t>::max(),
+                                      "a whole number of 0 or more", n, error))
             return false;
         o.frames = n;
     } else if (a == "--seed") {
         std::uint64_t n = 0;
-        if (!readNumber<std::uint64_t>("--seed", v, 0, std::numeric_limits<std::uint64_t>::max(), "a whole number", n, error)) return false;
+        if (!readNumber<std::uint64_t>("--seed", v, 0, std::numeric_limits<std::uint64_t>::max(),
+                                       "a whole number", n, error))
+            return false;
         o.seed = n;
     } else if (a == "--dump") {
         return parseFrameFile(a, v, o.dumps, error);

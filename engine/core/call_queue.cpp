@@ -26,7 +26,8 @@ std::optional<DelayedCall> CallQueue::takeDue(std::int64_t frame) {
 }
 
 void CallQueue::dropWhere(const std::function<bool(ObjectId)>& gone) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&gone](const DelayedCall& c) { return gone(c.object); }),
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&gone](const DelayedCall& c) { return gone(c.object); }),
                  calls_.end());
 }
 

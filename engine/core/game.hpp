@@ -55,7 +55,9 @@ public:
     Object* get(ObjectRef ref) const { return get(ref.id); }
     Object* instantiate(const std::string& templateName, Vec3 position, float rotation);
     // An empty object made by code (the engine's own notices); components are added by the caller.
-    Object& createObject(const std::string& name, Vec3 position) { return builder_.createObject(name, position); }
+    Object& createObject(const std::string& name, Vec3 position) {
+        return builder_.createObject(name, position);
+    }
     void destroy(Object& object) { world_.destroy(object); }
     const std::vector<std::unique_ptr<Object>>& objects() const { return world_.objects(); }
 
@@ -85,7 +87,9 @@ public:
     const std::any& gameOptions() const { return services_.gameOptions; }
 
     // Logs a behaviour's fault once, naming the object and the behaviour.
-    void reportFault(const Behaviour& behaviour, std::string_view what) { warnings_.reportFault(behaviour, what); }
+    void reportFault(const Behaviour& behaviour, std::string_view what) {
+        warnings_.reportFault(behaviour, what);
+    }
     // Every warning of a running game goes through here: stderr, prefixed with the program's name.
     void warn(const std::string& line) { warnings_.warn(line); }
     // The same, but a line already said is not said again (faults that repeat every frame).

@@ -5,6 +5,7 @@
 //   static vk::MethodTable methods();  // in the class
 //   vk::MethodTable Fan::methods() { return {{"Spin", vk::method<&Fan::Spin>()}}; }
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <type_traits>

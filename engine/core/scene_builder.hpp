@@ -31,7 +31,8 @@ public:
     Object& createObject(const std::string& name, Vec3 position);
     // The template's object at that place; nullptr, said, when there is no such template. Its
     // behaviours count as made in `bornFrame`.
-    Object* instantiate(const std::string& templateName, Vec3 position, float rotation, std::int64_t bornFrame);
+    Object* instantiate(const std::string& templateName, Vec3 position, float rotation,
+                        std::int64_t bornFrame);
     // The scene's objects, but for a persistent one already there. Every object gets its
     // components before any gets its behaviours, so that a reference may name any of them.
     void buildObjects(const SceneSpec& scene, std::int64_t bornFrame);

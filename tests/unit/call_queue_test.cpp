@@ -1,11 +1,12 @@
 // The delayed-call queue on its own: which call comes due when, and in what order.
+#include "engine/core/call_queue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/call_queue.hpp"
 
 namespace {
 
