@@ -10,13 +10,13 @@
 
 #include "app/session.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/platform/sdl/sdl_platform.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/pending_audio.hpp"
 
 namespace varkun {
 
-WindowLoop::WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio)
+WindowLoop::WindowLoop(Session& session, vk::Platform& platform, vk::PendingAudio& audio)
     : session_(session), platform_(platform), audio_(audio) {
     const char* timing = std::getenv("VARKUN_TIMING");
     timing_ = timing != nullptr && std::strcmp(timing, "1") == 0;
@@ -120,7 +120,7 @@ void WindowLoop::present() {
     if (startupSeconds_ < 0.0) {
         startupSeconds_ = platform_.sinceProcessStart();
         // The window shows the game; now the slow audio device, without catching up its time.
-        platform_.openAudio();
+        audio_.setTarget(&platform_.openAudio());
         pacer_.reset();
     }
 }
@@ -187,7 +187,7 @@ void WindowLoop::reportTiming() const {
     }
 }
 
-int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio, bool releaseAtlas) {
+int runWindowed(Session& session, vk::Platform& platform, vk::PendingAudio& audio, bool releaseAtlas) {
     WindowLoop loop(session, platform, audio);
     if (releaseAtlas) loop.releaseAtlasOnceUploaded();
     while (loop.tick()) {

@@ -9,7 +9,7 @@
 
 namespace vk {
 class PendingAudio;
-class SdlPlatform;
+class Platform;
 }  // namespace vk
 
 namespace varkun {
@@ -18,8 +18,9 @@ class Session;
 
 class WindowLoop {
 public:
-    // `audio` is the game's sink: plays of clips still rendering wait there for their slices.
-    WindowLoop(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio);
+    // `audio` is the game's sink: its plays wait there for the sound device, which opens once the
+    // first picture is up, and for the slices of clips still rendering.
+    WindowLoop(Session& session, vk::Platform& platform, vk::PendingAudio& audio);
     ~WindowLoop();
 
     // One display refresh. False when the loop is over (window closed or session finished); the
@@ -40,7 +41,7 @@ private:
     static constexpr std::int64_t kReleaseMusicEveryTicks = 60;
 
     Session& session_;
-    vk::SdlPlatform& platform_;
+    vk::Platform& platform_;
     vk::PendingAudio& audio_;
     vk::FramePacer pacer_;
     vk::DrawList list_;
@@ -71,7 +72,7 @@ private:
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.
-int runWindowed(Session& session, vk::SdlPlatform& platform, vk::PendingAudio& audio,
+int runWindowed(Session& session, vk::Platform& platform, vk::PendingAudio& audio,
                 bool releaseAtlas = false);
 
 }  // namespace varkun

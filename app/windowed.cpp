@@ -35,8 +35,11 @@ int playWindowed(const Options& options) {
     session->assets().clips().startSlicing(0.0, kAheadUpToSeconds);
     const double loaded = vk::SdlPlatform::secondsSinceProcessStart();
     std::string error;
+    // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
+    const bool releaseAtlas = options.screenshots.empty();
     vk::SdlPlatformOptions platformOptions;
     platformOptions.settingsFolder = session->settingsFolder();  // the mute setting sits beside the progress
+    platformOptions.atlasCopyGoes = releaseAtlas;
     auto platform = vk::SdlPlatform::create(platformOptions, error);
     if (!platform) {
         std::fprintf(stderr, "varkun: %s\n", error.c_str());
@@ -46,10 +49,7 @@ int playWindowed(const Options& options) {
     if (timing != nullptr && std::string(timing) == "1")
         std::fprintf(stderr, "varkun timing: game loaded at %.1f ms, window and renderer up at %.1f ms\n",
                      loaded * 1000.0, platform->sinceProcessStart() * 1000.0);
-    audio.setTarget(&platform->audio());
     attachScreenshots(*session);
-    // Screenshots are drawn from the game's copy of the atlas; without one it goes once uploaded.
-    const bool releaseAtlas = options.screenshots.empty();
     int exitCode = runWindowed(*session, *platform, audio, releaseAtlas);
     audio.setTarget(nullptr);  // the device goes before the game does
     return exitCode;

@@ -9,10 +9,10 @@ file(GLOB_RECURSE VARKUN_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 file(GLOB_RECURSE VARKUN_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 
 # The session (command line, assets, store, trace, frame chores) is a library the tests and tools
-# drive too; each executable adds its own shell around it: the desktop's main with its window and
-# headless loops, or the page's entry, which drives the same window loop.
+# drive too (the window loop included, over any platform); each executable adds its own shell
+# around it: the desktop's main with its windowed and headless starts, or the page's entry.
 file(GLOB VARKUN_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
-set(VARKUN_APP_SHELL_SOURCES main headless windowed window_loop)
+set(VARKUN_APP_SHELL_SOURCES main headless windowed)
 list(TRANSFORM VARKUN_APP_SHELL_SOURCES REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/app/\\1.cpp")
 list(REMOVE_ITEM VARKUN_APP_SOURCES ${VARKUN_APP_SHELL_SOURCES})
 
@@ -26,7 +26,14 @@ function(varkun_libraries)
   target_link_libraries(varkun_engine PRIVATE box2d::box2d SQLite::SQLite3 nlohmann_json::nlohmann_json)
 
   add_library(varkun_sdl STATIC ${VARKUN_SDL_SOURCES})
-  target_link_libraries(varkun_sdl PUBLIC varkun_engine PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  target_link_libraries(varkun_sdl PUBLIC varkun_engine PRIVATE SDL2::SDL2)
+  # The desktop loads SDL2_mixer when the sound device opens (mixer_library.cpp), so it takes only
+  # its header; the page links it.
+  if(EMSCRIPTEN)
+    target_link_libraries(varkun_sdl PRIVATE SDL2_mixer::SDL2_mixer)
+  else()
+    target_include_directories(varkun_sdl PRIVATE $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
 
   add_library(varkun_game STATIC ${VARKUN_GAME_SOURCES})
   target_link_libraries(varkun_game PUBLIC varkun_engine)

@@ -79,7 +79,7 @@ set(PAGE ${CMAKE_BINARY_DIR}/page)
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 
-add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/web/web_audio.cpp app/window_loop.cpp)
+add_executable(varkun app/web/web_main.cpp app/web/save_sync.cpp app/web/web_audio.cpp)
 target_link_libraries(varkun PRIVATE varkun_app varkun_game varkun_sdl varkun_engine SDL2::SDL2)
 set_target_properties(varkun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE} SUFFIX ".js")
 target_link_options(

@@ -68,17 +68,23 @@ vk::Atlas twoColourAtlas() {
     return atlas;
 }
 
-vk::DrawQuad pairQuad(const vk::Atlas& atlas, float x, float y, bool flip) {
-    const vk::AtlasFrame* f = atlas.find("pair");
+// The atlas picture `name` drawn over the world box at (x, y), w by h units.
+vk::DrawQuad pictureQuad(const vk::Atlas& atlas, const char* name, float x, float y, float w, float h) {
+    const vk::AtlasFrame* f = atlas.find(name);
     vk::DrawQuad q;
     q.x = x;
     q.y = y;
-    q.w = 4.0f;
-    q.h = 2.0f;
+    q.w = w;
+    q.h = h;
     q.srcX = f->x;
     q.srcY = f->y;
     q.srcW = f->w;
     q.srcH = f->h;
+    return q;
+}
+
+vk::DrawQuad pairQuad(const vk::Atlas& atlas, float x, float y, bool flip) {
+    vk::DrawQuad q = pictureQuad(atlas, "pair", x, y, 4.0f, 2.0f);
     q.flipX = flip;
     return q;
 }
@@ -279,50 +285,86 @@ INSTANTIATE_TEST_SUITE_P(Screens, SdlFramePlacement,
                                            PlacementCase{"small", 320, 180, {0, 0, 320, 180}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The atlas goes up by bands of rows: what a list draws from is uploaded before it is drawn, the
-// rest when asked for. Two pictures on bands of their own: a tall red one at the top, a green strip
-// below it.
-TEST(SdlAtlasTexture, UploadsTheBandsAListDrawsFromBeforeDrawingIt) {
+// A list that draws one picture of the atlas over the whole view.
+vk::DrawList fillingList(const vk::Atlas& atlas, const char* name) {
+    vk::DrawList list;
+    list.quads.push_back(pictureQuad(atlas, name, -20.0f, -11.25f, 40.0f, 22.5f));
+    return list;
+}
+
+// SDL's software renderer on a 320 x 180 picture in memory.
+struct SoftwareScreen {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer{SDL_CreateSoftwareRenderer(surface.get()),
+                                                                    SDL_DestroyRenderer};
+    // Draws the list through `texture` (synced with it first when `withList`) and reads the picture.
+    std::vector<std::uint8_t> draw(vk::sdl::AtlasTexture& texture, const vk::Atlas& atlas,
+                                   const vk::DrawList& list, bool withList = true) {
+        std::string error;
+        EXPECT_TRUE(texture.sync(renderer.get(), atlas, error, withList ? &list : nullptr)) << error;
+        vk::sdl::drawList(renderer.get(), texture.texture(), list, 320, 180);
+        std::vector<std::uint8_t> rgba(320 * 180 * 4);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4), 0);
+        return rgba;
+    }
+};
+
+// Two pictures on bands of their own: a tall red one at the top, a green strip below it.
+vk::Atlas tallAndStripAtlas() {
     vk::Atlas atlas;
     const int rows = vk::sdl::AtlasTexture::kBandRows;
     atlas.addFrame("tall", 300, 4 * rows - 2, std::vector<std::uint32_t>(300 * (4 * rows - 2), 0xff0000ffu),
                    1.0f);
     atlas.addFrame("strip", 300, 10, std::vector<std::uint32_t>(300 * 10, 0xff00ff00u), 1.0f);
-    ASSERT_TRUE(atlas.pack());
-    ASSERT_GE(atlas.find("strip")->y, 4 * rows) << "the strip shares a band with the tall picture";
+    EXPECT_TRUE(atlas.pack());
+    return atlas;
+}
 
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    ASSERT_TRUE(surface);
-    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                    SDL_DestroyRenderer);
-    ASSERT_TRUE(renderer);
+// The atlas goes up by bands of rows: what a list draws from is uploaded before it is drawn, the
+// rest when asked for.
+TEST(SdlAtlasTexture, UploadsTheBandsAListDrawsFromBeforeDrawingIt) {
+    const vk::Atlas atlas = tallAndStripAtlas();
+    ASSERT_GE(atlas.find("strip")->y, 4 * vk::sdl::AtlasTexture::kBandRows)
+        << "the strip shares a band with the tall picture";
+    SoftwareScreen screen;
+    ASSERT_TRUE(screen.renderer);
     vk::sdl::AtlasTexture texture;
-    auto drawn = [&](const char* name, bool syncWithList) {
-        const vk::AtlasFrame* f = atlas.find(name);
-        vk::DrawList list;
-        vk::DrawQuad q;
-        q.x = -20.0f;
-        q.y = -11.25f;
-        q.w = 40.0f;
-        q.h = 22.5f;
-        q.srcX = f->x;
-        q.srcY = f->y;
-        q.srcW = f->w;
-        q.srcH = f->h;
-        list.quads.push_back(q);
-        std::string error;
-        EXPECT_TRUE(texture.sync(renderer.get(), atlas, error, syncWithList ? &list : nullptr)) << error;
-        vk::sdl::drawList(renderer.get(), texture.texture(), list, 320, 180);
-        std::vector<std::uint8_t> rgba(320 * 180 * 4);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4),
-                  0);
-        return pixelAt(rgba, 320, 160, 90);
+    auto drawn = [&](const char* name, bool withList) {
+        return pixelAt(screen.draw(texture, atlas, fillingList(atlas, name), withList), 320, 160, 90);
     };
     EXPECT_EQ(drawn("strip", true), (Rgba{0, 255, 0, 255})) << "first list, its own band only";
     EXPECT_EQ(drawn("tall", true), (Rgba{255, 0, 0, 255})) << "a later list, bands not yet uploaded";
     texture.uploadMore(atlas, 100);
     EXPECT_EQ(drawn("strip", false), (Rgba{0, 255, 0, 255})) << "the whole atlas";
+}
+
+// Where the game lets its copy go, each band's memory goes back once uploaded: the texture shows
+// the same pictures, and the uploaded rows of the copy are gone (read as zeros).
+TEST(SdlAtlasTexture, GivesBackEachBandOnceUploadedAndShowsTheSame) {
+    auto pictures = [](const vk::Atlas& atlas, bool giveBack) {
+        SoftwareScreen screen;
+        vk::sdl::AtlasTexture texture;
+        if (giveBack) texture.giveBackUploadedBands();
+        std::vector<std::vector<std::uint8_t>> shown;
+        for (const char* name : {"strip", "tall"}) {
+            shown.push_back(screen.draw(texture, atlas, fillingList(atlas, name)));
+            texture.uploadMore(atlas, 1);
+        }
+        return shown;
+    };
+    const vk::Atlas kept = tallAndStripAtlas();
+    const vk::Atlas given = tallAndStripAtlas();
+    const auto shown = pictures(given, true);
+    EXPECT_TRUE(shown == pictures(kept, false)) << "the texture shows other pixels";
+    EXPECT_EQ(pixelAt(shown[1], 320, 160, 90), (Rgba{255, 0, 0, 255}));
+    const vk::AtlasFrame* tall = given.find("tall");
+    const std::size_t inside =
+        static_cast<std::size_t>(tall->y + vk::sdl::AtlasTexture::kBandRows / 2) *
+            static_cast<std::size_t>(given.width()) +
+        static_cast<std::size_t>(tall->x + 150);
+    EXPECT_EQ(kept.pixels()[inside], 0xff0000ffu);
+    EXPECT_EQ(given.pixels()[inside], 0u) << "an uploaded band's memory was kept";
 }
 
 // --- The game in a window on a virtual display ---------------------------------------------

@@ -18,7 +18,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "varkun_solve: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J]\n"
-                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\"]\n");
+                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\" [--centre] [--no-margins]]\n");
     return 2;
 }
 

@@ -1,11 +1,12 @@
 #include "engine/platform/sdl/master_limiter.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+
+#include "engine/platform/sdl/mixer_library.hpp"
 
 namespace vk {
 
@@ -65,14 +66,14 @@ void SDLCALL limitMix(void*, Uint8* stream, int bytes) {
 void installMasterLimiter() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_SetPostMix(nullptr, nullptr);
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return;
+    sdl::mixer().Mix_SetPostMix(nullptr, nullptr);
+    if (sdl::mixer().Mix_QuerySpec(&rate, &format, &channels) == 0) return;
     if (format != AUDIO_S16SYS && format != AUDIO_F32SYS) return;
     gFormat = format;
     delete gLimiter;  // the hook was taken off above, under the audio lock
     gLimiter = new MasterLimiter(channels, rate, MasterLimiter::kMakeup, MasterLimiter::kCeiling,
                                  MasterLimiter::kReleaseSeconds);
-    Mix_SetPostMix(limitMix, nullptr);
+    sdl::mixer().Mix_SetPostMix(limitMix, nullptr);
 }
 
 }  // namespace vk

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/sdl/master_limiter.hpp"
+#include "engine/platform/sdl/mixer_library.hpp"
 
 namespace vk {
 
@@ -21,14 +21,17 @@ int mixVolume(float volume) {
 std::unique_ptr<SdlAudio> SdlAudio::open() {
     // In our clips' own format (mono, 16-bit, 44.1 kHz), whatever the device's: SDL converts the
     // mixed stream as it goes, so a clip is played from its own samples, never held twice.
-    if (Mix_OpenAudioDevice(Pcm::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0 &&
-        Mix_OpenAudio(Pcm::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    if (!sdl::loadMixer()) return nullptr;
+    if (sdl::mixer().Mix_OpenAudioDevice(Pcm::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0 &&
+        sdl::mixer().Mix_OpenAudio(Pcm::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        sdl::unloadMixer();  // no device: none of its libraries are kept
         return nullptr;
+    }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
-        Mix_CloseAudio();
+    if (sdl::mixer().Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        sdl::mixer().Mix_CloseAudio();
         return nullptr;
     }
     audio->deviceRate_ = rate;
@@ -52,10 +55,10 @@ std::unique_ptr<SdlAudio> SdlAudio::openWithDriver(const char* driver) {
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
-    for (auto& [pcm, converted] : chunks_) Mix_FreeChunk(converted->chunk);
+    sdl::mixer().Mix_HaltChannel(-1);
+    for (auto& [pcm, converted] : chunks_) sdl::mixer().Mix_FreeChunk(converted->chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    sdl::mixer().Mix_CloseAudio();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -65,27 +68,27 @@ int SdlAudio::channelOf(ObjectId source) const {
 }
 
 bool SdlAudio::playing(int channel) const {
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && sdl::mixer().Mix_Playing(channel) != 0;
 }
 
 bool SdlAudio::plays(const Pcm& clip) const {
     auto it = chunks_.find(&clip);
     if (it == chunks_.end() || it->second->chunk == nullptr) return false;
     for (int ch = 0; ch < channels_; ++ch)
-        if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == it->second->chunk) return true;
+        if (sdl::mixer().Mix_Playing(ch) != 0 && sdl::mixer().Mix_GetChunk(ch) == it->second->chunk) return true;
     return false;
 }
 
 void SdlAudio::forget(const Pcm& clip) {
     auto it = chunks_.find(&clip);
     if (it == chunks_.end() || plays(clip)) return;
-    if (it->second->chunk != nullptr) Mix_FreeChunk(it->second->chunk);
+    if (it->second->chunk != nullptr) sdl::mixer().Mix_FreeChunk(it->second->chunk);
     chunks_.erase(it);
 }
 
 void SdlAudio::grow(int count) {
     if (count <= channels_) return;
-    channels_ = Mix_AllocateChannels(count);
+    channels_ = sdl::mixer().Mix_AllocateChannels(count);
     channelOwner_.resize(static_cast<size_t>(channels_), 0);
 }
 
@@ -95,9 +98,9 @@ Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
     if (slot) {
         // The clip changed under the same address: nothing may still play the old bytes.
         for (int ch = 0; ch < channels_; ++ch) {
-            if (Mix_GetChunk(ch) == slot->chunk) Mix_HaltChannel(ch);
+            if (sdl::mixer().Mix_GetChunk(ch) == slot->chunk) sdl::mixer().Mix_HaltChannel(ch);
         }
-        Mix_FreeChunk(slot->chunk);
+        sdl::mixer().Mix_FreeChunk(slot->chunk);
     }
     slot = std::make_unique<Converted>();
     slot->data = clip.samples.data();
@@ -106,7 +109,7 @@ Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
     if (deviceRate_ == Pcm::kSampleRate && deviceFormat_ == AUDIO_S16SYS && deviceChannels_ == 1) {
         // The chunk borrows the clip's samples, which live as long as the game's clips do.
         slot->chunk =
-            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
+            sdl::mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
                               static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
         return slot->chunk;
     }
@@ -128,7 +131,7 @@ Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
     }
     slot->bytes.resize(static_cast<size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len));
     // The chunk borrows the bytes; Mix_FreeChunk leaves them to us.
-    slot->chunk = Mix_QuickLoad_RAW(slot->bytes.data(), static_cast<Uint32>(slot->bytes.size()));
+    slot->chunk = sdl::mixer().Mix_QuickLoad_RAW(slot->bytes.data(), static_cast<Uint32>(slot->bytes.size()));
     return slot->chunk;
 }
 
@@ -139,7 +142,7 @@ int SdlAudio::sourceChannel(ObjectId source) {
     int channel = -1;
     for (int ch = kOneShotPool; ch < channels_; ++ch) {
         const ObjectId owner = channelOwner_[static_cast<size_t>(ch)];
-        if (owner == 0 || Mix_Playing(ch) == 0) {
+        if (owner == 0 || sdl::mixer().Mix_Playing(ch) == 0) {
             if (owner != 0) sourceChannels_.erase(owner);
             channel = ch;
             break;
@@ -158,7 +161,7 @@ int SdlAudio::sourceChannel(ObjectId source) {
 int SdlAudio::freeOneShotChannel() {
     for (int i = 0; i < kOneShotPool; ++i) {
         const int ch = (nextOneShot_ + i) % kOneShotPool;
-        if (Mix_Playing(ch) == 0) {
+        if (sdl::mixer().Mix_Playing(ch) == 0) {
             nextOneShot_ = (ch + 1) % kOneShotPool;
             return ch;
         }
@@ -173,45 +176,45 @@ void SdlAudio::play(ObjectId source, const Pcm& clip, float volume, bool loop) {
     Mix_Chunk* chunk = chunkFor(clip);
     const int channel = sourceChannel(source);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    sdl::mixer().Mix_HaltChannel(channel);
     if (chunk == nullptr) return;
-    Mix_Volume(channel, mixVolume(volume));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    sdl::mixer().Mix_Volume(channel, mixVolume(volume));
+    sdl::mixer().Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlAudio::oneShot(ObjectId, const Pcm& clip, float volume) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (chunk == nullptr) return;
     const int channel = freeOneShotChannel();
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixVolume(volume));
-    Mix_PlayChannel(channel, chunk, 0);
+    sdl::mixer().Mix_HaltChannel(channel);
+    sdl::mixer().Mix_Volume(channel, mixVolume(volume));
+    sdl::mixer().Mix_PlayChannel(channel, chunk, 0);
 }
 
 void SdlAudio::stop(ObjectId source) {
     auto it = sourceChannels_.find(source);
     if (it == sourceChannels_.end()) return;
-    Mix_HaltChannel(it->second);
+    sdl::mixer().Mix_HaltChannel(it->second);
     channelOwner_[static_cast<size_t>(it->second)] = 0;
     sourceChannels_.erase(it);
 }
 
 void SdlAudio::stopAll() {
-    Mix_HaltChannel(-1);
+    sdl::mixer().Mix_HaltChannel(-1);
     sourceChannels_.clear();
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
 void SdlAudio::setMuted(bool muted) {
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    sdl::mixer().Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void SdlAudio::pause() {
-    Mix_Pause(-1);
+    sdl::mixer().Mix_Pause(-1);
 }
 
 void SdlAudio::resume() {
-    Mix_Resume(-1);
+    sdl::mixer().Mix_Resume(-1);
 }
 
 }  // namespace vk

@@ -1,7 +1,13 @@
 #include "engine/platform/sdl/sdl_draw.hpp"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/draw_list.hpp"
@@ -18,6 +24,19 @@ Uint8 channel(float v) {
 SDL_FRect snapped(float left, float top, float right, float bottom) {
     const float x0 = std::round(left), y0 = std::round(top);
     return SDL_FRect{x0, y0, std::round(right) - x0, std::round(bottom) - y0};
+}
+
+// Gives the whole pages inside [begin, end) back to the system; they read as zeros after.
+void givePagesBack(const void* begin, const void* end) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)begin;
+    (void)end;
+#endif
 }
 
 }  // namespace
@@ -43,7 +62,10 @@ bool AtlasTexture::upload(const Atlas& atlas, int band, std::string& error) {
     const SDL_Rect rows{0, top, width_, std::min(kBandRows, height_ - top)};
     const std::uint32_t* pixels =
         atlas.pixels().data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
-    if (SDL_UpdateTexture(texture_, &rows, pixels, width_ * 4) == 0) return true;
+    if (SDL_UpdateTexture(texture_, &rows, pixels, width_ * 4) == 0) {
+        if (giveBack_) givePagesBack(pixels, pixels + static_cast<std::size_t>(rows.h) * static_cast<std::size_t>(width_));
+        return true;
+    }
     error = std::string("cannot upload the atlas texture: ") + SDL_GetError();
     return false;
 }

@@ -32,6 +32,9 @@ public:
     bool complete() const { return texture_ != nullptr && missingCount_ == 0; }
     // Drops the texture (before its renderer goes).
     void release();
+    // The game's copy of the atlas goes once the texture holds it: each band's memory is given
+    // back as soon as it is uploaded, so the two copies are never whole at once.
+    void giveBackUploadedBands() { giveBack_ = true; }
 
 private:
     bool upload(const Atlas& atlas, int band, std::string& error);
@@ -40,6 +43,7 @@ private:
     int version_ = -1;
     std::vector<bool> missing_;  // bands not uploaded yet
     int missingCount_ = 0;
+    bool giveBack_ = false;
 };
 
 // Clears the whole output to black (the bars), fills the 16:9 viewport with the list's clear

@@ -71,58 +71,6 @@ bool isControllerSource(std::int64_t source, SDL_JoystickID id) {
     return (source >> 40) == 1 && ((source >> 8) & 0xffffffff) == static_cast<std::int64_t>(id);
 }
 
-// Opening the audio device can take a tenth of a second, so it opens after the first picture is
-// shown; what the game asks to play before then is held and played as soon as it opens.
-class DeferredAudio final : public AudioSink {
-public:
-    AudioSink* target = nullptr;  // the device, once open (or the silent sink)
-
-    void play(ObjectId source, const Pcm& clip, float volume, bool loop) override {
-        if (target) return target->play(source, clip, volume, loop);
-        held_.erase(std::remove_if(held_.begin(), held_.end(),
-                                   [source](const Held& h) { return h.source == source && !h.oneShot; }),
-                    held_.end());
-        held_.push_back({source, &clip, volume, loop, false});
-    }
-    void oneShot(ObjectId source, const Pcm& clip, float volume) override {
-        if (target) return target->oneShot(source, clip, volume);
-        held_.push_back({source, &clip, volume, false, true});
-    }
-    void stop(ObjectId source) override {
-        if (target) return target->stop(source);
-        held_.erase(std::remove_if(held_.begin(), held_.end(),
-                                   [source](const Held& h) { return h.source == source; }),
-                    held_.end());
-    }
-    void stopAll() override {
-        if (target) return target->stopAll();
-        held_.clear();
-    }
-    bool holds(const Pcm& clip) const {
-        return std::any_of(held_.begin(), held_.end(), [&clip](const Held& h) { return h.clip == &clip; });
-    }
-    void release(AudioSink& sink) {
-        target = &sink;
-        for (const Held& h : held_) {
-            if (h.oneShot)
-                sink.oneShot(h.source, *h.clip, h.volume);
-            else
-                sink.play(h.source, *h.clip, h.volume, h.loop);
-        }
-        held_.clear();
-    }
-
-private:
-    struct Held {
-        ObjectId source;
-        const Pcm* clip;
-        float volume;
-        bool loop;
-        bool oneShot;
-    };
-    std::vector<Held> held_;
-};
-
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -136,24 +84,25 @@ struct SdlPlatform::Impl {
 
     std::unique_ptr<SdlAudio> mixer;
     SilentAudio silent;
-    DeferredAudio deferred;
     bool wantAudio = false;
+    bool audioOpened = false;
     bool audioPaused = false;
 
     // Brings the audio device up (once); without one the game stays silent.
-    void openAudio() {
-        if (deferred.target) return;
-        if (wantAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            mixer = SdlAudio::open();
-            if (!mixer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    AudioSink& openAudio() {
+        if (!audioOpened) {
+            audioOpened = true;
+            if (wantAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                mixer = SdlAudio::open();
+                if (!mixer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+            if (mixer) {
+                mixer->setMuted(settings.muted);
+                if (audioPaused) mixer->pause();
+            }
         }
-        if (mixer) {
-            mixer->setMuted(settings.muted);
-            if (audioPaused) mixer->pause();
-            deferred.release(*mixer);
-        } else {
-            deferred.release(silent);
-        }
+        if (mixer) return *mixer;
+        return silent;
     }
 
     std::string settingsFolder;
@@ -301,6 +250,174 @@ struct SdlPlatform::Impl {
         toView(e.x * static_cast<float>(pw), e.y * static_cast<float>(ph), pw, ph, x, y);
     }
 
+    // One event; false when it closes the window.
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                return windowEvent(e.window);
+            case SDL_KEYDOWN:
+                keyDown(e.key);
+                break;
+            case SDL_KEYUP:
+                if (auto key = keyForScancode(e.key.keysym.scancode))
+                    release(*key, keyboardSource(e.key.keysym.scancode));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                controllerAdded(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                controllerRemoved(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                controllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                finger(e.tfinger, e.type);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                mouseMotion(e.motion);
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    bool windowEvent(const SDL_WindowEvent& e) {
+        switch (e.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                minimized = true;
+                releaseEverything();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                minimized = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused = false;
+                releaseEverything();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                exposed = true;
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    // The window's own keys (fullscreen, mute) first, then the game's.
+    void keyDown(const SDL_KeyboardEvent& e) {
+        if (e.repeat != 0) return;
+        const SDL_Keycode sym = e.keysym.sym;
+        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT))) {
+            toggleFullscreen();
+        } else if (sym == SDLK_m && (e.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+            setMuted(!settings.muted);
+        } else if (auto key = keyForScancode(e.keysym.scancode)) {
+            hold(*key, keyboardSource(e.keysym.scancode));
+        }
+    }
+
+    void controllerAdded(int deviceIndex) {
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (c == nullptr) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (controllers.count(id) != 0) {
+            SDL_GameControllerClose(c);  // already open (reported twice at start)
+        } else {
+            controllers[id] = c;
+        }
+    }
+
+    void controllerRemoved(SDL_JoystickID id) {
+        releaseWhere([id](std::int64_t s) { return isControllerSource(s, id); });
+        if (auto it = controllers.find(id); it != controllers.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers.erase(it);
+        }
+    }
+
+    void controllerButton(const SDL_ControllerButtonEvent& e, bool down) {
+        auto key = keyForButton(e.button);
+        if (!key) return;
+        const std::int64_t source = controllerSource(e.which, e.button);
+        if (down) {
+            hold(*key, source);
+        } else {
+            release(*key, source);
+        }
+    }
+
+    void finger(const SDL_TouchFingerEvent& e, Uint32 type) {
+        float x = 0, y = 0;
+        fingerPixels(e, x, y);
+        const std::int32_t id = touchId(e.fingerId);
+        auto known = std::find(fingers.begin(), fingers.end(), e.fingerId);
+        if (type == SDL_FINGERDOWN) {
+            if (known != fingers.end()) return;
+            fingers.push_back(e.fingerId);
+            touchAction(id, TouchPhase::Began, x, y);
+        } else if (known == fingers.end()) {
+            return;  // went down before focus was lost and already canceled
+        } else if (type == SDL_FINGERMOTION) {
+            touchAction(id, TouchPhase::Moved, x, y);
+        } else {
+            fingers.erase(known);
+            touchAction(id, TouchPhase::Ended, x, y);
+        }
+    }
+
+    void mouseButton(const SDL_MouseButtonEvent& e, bool down) {
+        // Touches already arrive as finger events; skip their mouse echoes.
+        if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
+        float x = 0, y = 0;
+        mousePixels(e.x, e.y, x, y);
+        if (down && !mouseDown) {
+            mouseDown = true;
+            touchAction(kMouseTouchId, TouchPhase::Began, x, y);
+        } else if (!down && mouseDown) {
+            mouseDown = false;
+            touchAction(kMouseTouchId, TouchPhase::Ended, x, y);
+        }
+    }
+
+    void mouseMotion(const SDL_MouseMotionEvent& e) {
+        if (e.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
+        float x = 0, y = 0;
+        mousePixels(e.x, e.y, x, y);
+        touchAction(kMouseTouchId, TouchPhase::Moved, x, y);
+    }
+
+    void toggleFullscreen() {
+        fullscreen = !fullscreen;
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            fullscreen = !fullscreen;
+    }
+
+    void setMuted(bool muted) {
+        settings.muted = muted;
+        applyMute();
+        saveSettings(settingsFolder, settings);
+    }
+
     void applyMute() {
         if (mixer) mixer->setMuted(settings.muted);
     }
@@ -368,6 +485,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
     }
     p.presentWaits = p.vsync;
 
+    if (options.atlasCopyGoes) p.atlas.giveBackUploadedBands();
     p.wantAudio = options.audio;
     // Controllers are optional; devices already plugged in arrive as "added" events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -385,12 +503,8 @@ void SdlPlatform::show() {
     SDL_ShowWindow(impl_->window);
 }
 
-AudioSink& SdlPlatform::audio() {
-    return impl_->deferred;
-}
-
-void SdlPlatform::openAudio() {
-    impl_->openAudio();
+AudioSink& SdlPlatform::openAudio() {
+    return impl_->openAudio();
 }
 
 bool SdlPlatform::hasAudioDevice() const {
@@ -398,7 +512,7 @@ bool SdlPlatform::hasAudioDevice() const {
 }
 
 bool SdlPlatform::playsClip(const Pcm& clip) const {
-    return impl_->deferred.holds(clip) || (impl_->mixer && impl_->mixer->plays(clip));
+    return impl_->mixer && impl_->mixer->plays(clip);
 }
 
 void SdlPlatform::forgetClip(const Pcm& clip) {
@@ -411,136 +525,7 @@ bool SdlPlatform::pollEvents(InputTracker& tracker, const std::function<void(con
     p.record = &record;
     bool open = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-        switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        open = false;
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        p.minimized = true;
-                        p.releaseEverything();
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        p.minimized = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        p.focused = false;
-                        p.releaseEverything();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        p.focused = true;
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        p.exposed = true;
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_KEYDOWN: {
-                if (e.key.repeat != 0) break;
-                const SDL_Keycode sym = e.key.keysym.sym;
-                if (sym == SDLK_F11 ||
-                    ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
-                    toggleFullscreen();
-                } else if (sym == SDLK_m && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
-                    setMuted(!muted());
-                } else if (auto key = keyForScancode(e.key.keysym.scancode)) {
-                    p.hold(*key, keyboardSource(e.key.keysym.scancode));
-                }
-                break;
-            }
-            case SDL_KEYUP:
-                if (auto key = keyForScancode(e.key.keysym.scancode)) {
-                    p.release(*key, keyboardSource(e.key.keysym.scancode));
-                }
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-                    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-                    if (p.controllers.count(id) != 0) {
-                        SDL_GameControllerClose(c);  // already open (reported twice at start)
-                    } else {
-                        p.controllers[id] = c;
-                    }
-                }
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED: {
-                const SDL_JoystickID id = e.cdevice.which;
-                p.releaseWhere([id](std::int64_t s) { return isControllerSource(s, id); });
-                if (auto it = p.controllers.find(id); it != p.controllers.end()) {
-                    SDL_GameControllerClose(it->second);
-                    p.controllers.erase(it);
-                }
-                break;
-            }
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (auto key = keyForButton(e.cbutton.button)) {
-                    const std::int64_t source = controllerSource(e.cbutton.which, e.cbutton.button);
-                    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                        p.hold(*key, source);
-                    } else {
-                        p.release(*key, source);
-                    }
-                }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                float x = 0, y = 0;
-                p.fingerPixels(e.tfinger, x, y);
-                const std::int32_t id = Impl::touchId(e.tfinger.fingerId);
-                auto known = std::find(p.fingers.begin(), p.fingers.end(), e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    if (known != p.fingers.end()) break;
-                    p.fingers.push_back(e.tfinger.fingerId);
-                    p.touchAction(id, TouchPhase::Began, x, y);
-                } else if (known == p.fingers.end()) {
-                    break;  // went down before focus was lost and already canceled
-                } else if (e.type == SDL_FINGERMOTION) {
-                    p.touchAction(id, TouchPhase::Moved, x, y);
-                } else {
-                    p.fingers.erase(known);
-                    p.touchAction(id, TouchPhase::Ended, x, y);
-                }
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                // Touches already arrive as finger events; skip their mouse echoes.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                float x = 0, y = 0;
-                p.mousePixels(e.button.x, e.button.y, x, y);
-                if (e.type == SDL_MOUSEBUTTONDOWN && !p.mouseDown) {
-                    p.mouseDown = true;
-                    p.touchAction(kMouseTouchId, TouchPhase::Began, x, y);
-                } else if (e.type == SDL_MOUSEBUTTONUP && p.mouseDown) {
-                    p.mouseDown = false;
-                    p.touchAction(kMouseTouchId, TouchPhase::Ended, x, y);
-                }
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && p.mouseDown) {
-                    float x = 0, y = 0;
-                    p.mousePixels(e.motion.x, e.motion.y, x, y);
-                    p.touchAction(kMouseTouchId, TouchPhase::Moved, x, y);
-                }
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e) != 0) open = p.handle(e) && open;
     p.tracker = nullptr;
     p.record = nullptr;
     return open;
@@ -645,18 +630,11 @@ bool SdlPlatform::muted() const {
 }
 
 void SdlPlatform::setMuted(bool muted) {
-    Impl& p = *impl_;
-    p.settings.muted = muted;
-    p.applyMute();
-    saveSettings(p.settingsFolder, p.settings);
+    impl_->setMuted(muted);
 }
 
 void SdlPlatform::toggleFullscreen() {
-    Impl& p = *impl_;
-    p.fullscreen = !p.fullscreen;
-    if (SDL_SetWindowFullscreen(p.window, p.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        p.fullscreen = !p.fullscreen;
-    }
+    impl_->toggleFullscreen();
 }
 
 std::string SdlPlatform::describe() const {
