@@ -50,7 +50,7 @@ PauseAndMute::PauseAndMute(vk::Game& game, Hooks hooks) : game_(game), hooks_(st
 
     vk::Object& words = game.createObject("pause words", {0.0f, 0.5f, 0.0f});
     words.persistent = true;
-    words.text = std::make_unique<vk::Text>(words);
+    words.text = std::make_unique<vk::Text>(words.componentOwner());
     words.text->size = 1.75f;
     words.text->color = {1.0f, 0.88f, 0.55f, 1.0f};
     words.text->order = kOrder - 1;

@@ -13,7 +13,7 @@
 #include "engine/base/program_name.hpp"
 #include "engine/base/replace_file.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "game/game_options.hpp"
 #include "game/menus/progress_keys.hpp"
 #include "game/register.hpp"
@@ -38,7 +38,7 @@ std::string defaultSavePath() {
 vk::Object& screenLine(vk::Game& game, const char* name, float y, float size, const std::string& text) {
     vk::Object& o = game.createObject(name, {0.0f, y, 0.0f});
     o.persistent = true;
-    o.text = std::make_unique<vk::Text>(o);
+    o.text = std::make_unique<vk::Text>(o.componentOwner());
     o.text->size = size;
     o.text->color = {1.0f, 0.85f, 0.3f, 1.0f};
     o.text->order = 1000;

@@ -9,6 +9,7 @@
 #endif
 
 #include "app/session.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/sound/clip_library.hpp"

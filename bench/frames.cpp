@@ -20,7 +20,7 @@
 
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
-#include "engine/gfx/draw_list.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/input/script.hpp"
 #include "game/run/varkun_controller.hpp"
 

@@ -93,7 +93,7 @@ struct Scene {
         vk::Collider floor;
         floor.size = {kSpan + 40.0f, 2.0f};
         ground.colliders.push_back(floor);
-        game.physics().add(ground);
+        game.physics().add(ground.bodyLink());
 
         for (const Shape& s : layout.bodies) {
             vk::Object& o = make({s.x, s.y, 0.0f});
@@ -106,7 +106,7 @@ struct Scene {
                 c.size = {s.w, s.h};
             }
             o.colliders.push_back(c);
-            game.physics().add(o);
+            game.physics().add(o.bodyLink());
         }
         for (const Shape& s : layout.triggers) {
             vk::Object& t = make({s.x, s.y, 0.0f});
@@ -114,7 +114,7 @@ struct Scene {
             c.trigger = true;
             c.size = {s.w, s.h};
             t.colliders.push_back(c);
-            game.physics().add(t);
+            game.physics().add(t.bodyLink());
             triggers.push_back(&t);
         }
         // Let the pile come to rest, as it would after the first seconds of a run.

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vk::Game game{vk::GameServices{}};
     vk::Object& object = game.createObject("animated", {});
-    object.sprite = std::make_unique<vk::Sprite>(object);
-    object.animator = std::make_unique<vk::Animator>(object);
+    object.sprite = std::make_unique<vk::Sprite>(object.componentOwner());
+    object.animator = std::make_unique<vk::Animator>(object.componentOwner(), object.sprite, object.colliders);
     object.animator->bind(&set);
     for (const auto& [name, state] : set.states) {
         object.animator->play(name);

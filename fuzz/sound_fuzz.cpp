@@ -11,7 +11,7 @@
 
 #include "engine/base/asset_error.hpp"
 #include "engine/sound/clip_library.hpp"
-#include "engine/sound/pcm.hpp"
+#include "engine/base/pcm.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/sound/pcm.hpp"
+#include "engine/base/pcm.hpp"
 #include "game/register.hpp"
 
 namespace {

@@ -24,6 +24,11 @@ Object* Behaviour::get(ObjectRef ref) const {
     return ref ? game().get(ref) : nullptr;
 }
 
+const std::vector<std::unique_ptr<Behaviour>>* Behaviour::behavioursOf(ObjectRef ref) const {
+    Object* o = get(ref);
+    return o ? &o->behaviours : nullptr;
+}
+
 ObjectRef Behaviour::instantiate(const TemplateRef& templ, Vec3 position, float rotation) const {
     Object* o = game().instantiate(templ.name, position, rotation);
     return o ? o->ref() : ObjectRef{};

@@ -2,8 +2,10 @@
 // The base of every behaviour: lifecycle hooks, its field list, and helpers onto the game.
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/field_visitor.hpp"
 #include "engine/base/types.hpp"
@@ -53,8 +55,14 @@ protected:
     // Objects.
     ObjectRef find(std::string_view name) const;
     Object* get(ObjectRef ref) const;
+    // The first behaviour of type T on the referenced object, or nullptr.
     template <class T>
-    T* behaviourOf(ObjectRef ref) const;
+    T* behaviourOf(ObjectRef ref) const {
+        if (const auto* list = behavioursOf(ref))
+            for (const auto& b : *list)
+                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
     ObjectRef instantiate(const TemplateRef& templ, Vec3 position, float rotation = 0.0f) const;
     void destroy() const;
     void destroy(ObjectRef ref) const;
@@ -117,6 +125,9 @@ private:
     friend class Game;
     friend class BehaviourLifecycle;
     const std::any& gameOptionsGiven() const;
+    // The behaviours of the referenced object, or nullptr when it is gone.
+    const std::vector<std::unique_ptr<Behaviour>>* behavioursOf(ObjectRef ref) const;
+
     Object* object_ = nullptr;
     const BehaviourType* type_ = nullptr;
     bool started_ = false;
@@ -124,6 +135,3 @@ private:
 };
 
 }  // namespace vk
-
-// Behaviours use Object directly; the template helper above is defined there.
-#include "engine/core/object.hpp"

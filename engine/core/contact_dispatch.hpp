@@ -3,7 +3,7 @@
 // the step reported them.
 #include <vector>
 
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 
 namespace vk {
 

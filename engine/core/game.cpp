@@ -3,11 +3,12 @@
 #include "engine/base/program_name.hpp"
 #include "engine/core/advance_animators.hpp"
 #include "engine/core/commit_store.hpp"
+#include "engine/core/component_host.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "engine/store/store.hpp"
 
 namespace vk {
@@ -17,6 +18,7 @@ Game::Game(GameServices services)
       inUse_(services_),
       warnings_(services_.onWarning),
       physics_(std::make_unique<PhysicsWorld>()),
+      components_(std::make_unique<ComponentHost>(*this)),
       random_(services_.seed),
       lifecycle_(warnings_),
       calls_(trace(), warnings_),
@@ -30,7 +32,11 @@ Game::Game(GameServices services)
 Game::~Game() {
     store().onChange = nullptr;
     // Objects go before the physics world they are registered with.
-    world_.clear([this](Object& o) { physics_->remove(o); });
+    world_.clear([this](Object& o) { physics_->remove(o.id()); });
+}
+
+ComponentContext& Game::componentContext() {
+    return *components_;
 }
 
 bool Game::start(const std::string& scene) {
@@ -98,7 +104,7 @@ void Game::removeDestroyed() {
     delayedCalls_.dropWhere([this](ObjectId id) { return world_.goneOrDestroyed(id); });
     lifecycle_.dropDestroyed();
     world_.sweep([this](Object& o) {
-        physics_->remove(o);
+        physics_->remove(o.id());
         if (o.sound) audio().stop(o.id());
         if (trace().enabled()) trace().destroy(o.id(), o.name);
     });

@@ -22,6 +22,7 @@
 
 namespace vk {
 
+class ComponentHost;
 class PhysicsWorld;
 
 class Game {
@@ -83,6 +84,7 @@ public:
     AudioSink& audio() { return inUse_.audio(); }
     Trace& trace() { return inUse_.trace(); }
     PhysicsWorld& physics() { return *physics_; }
+    ComponentContext& componentContext();
 
     const std::any& gameOptions() const { return services_.gameOptions; }
 
@@ -106,6 +108,7 @@ private:
     ServicesInUse inUse_;
     Warnings warnings_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<ComponentHost> components_;
     Random random_;
     InputSnapshot input_;
     ObjectWorld world_;

@@ -3,7 +3,7 @@
 #include "engine/base/trace.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "engine/store/store.hpp"
 
 namespace vk {

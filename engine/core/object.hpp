@@ -9,6 +9,7 @@
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -27,6 +28,11 @@ public:
     ObjectId id() const { return id_; }
     ObjectRef ref() const { return ObjectRef{id_}; }
     Game& game() const { return *game_; }
+    // What a component of this object is made with: the game's context for components, and this
+    // object's id and name.
+    ComponentOwner componentOwner();
+    // This object as the physics world reads and writes it.
+    BodyLink bodyLink() { return BodyLink{id_, &body, &colliders, &active_, &position_, &rotation_, &teleported_}; }
 
     std::string name;
     std::string tag;
@@ -77,18 +83,6 @@ public:
         return false;
     }
 
-    // Kept by the physics world: position and rotation after a step, and the teleport flag.
-    void syncFromPhysics(float x, float y, float rotation) {
-        position_.x = x;
-        position_.y = y;
-        rotation_ = rotation;
-    }
-    bool takeTeleport() {
-        bool t = teleported_;
-        teleported_ = false;
-        return t;
-    }
-
 private:
     friend class Game;
     friend class ObjectWorld;
@@ -100,11 +94,5 @@ private:
     float rotation_ = 0.0f;
     bool teleported_ = true;  // a new object is placed where it was made
 };
-
-template <class T>
-T* Behaviour::behaviourOf(ObjectRef ref) const {
-    Object* o = get(ref);
-    return o ? o->behaviour<T>() : nullptr;
-}
 
 }  // namespace vk

@@ -13,7 +13,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/method.hpp"
-#include "engine/data/text_table.hpp"
+#include "engine/base/text_table.hpp"
 
 namespace vk {
 

@@ -79,21 +79,21 @@ void SceneBuilder::applyComponents(Object& o, const ObjectSpec& spec) {
     }
     o.colliders = spec.colliders;
     if (spec.sprite) {
-        o.sprite = std::make_unique<Sprite>(o);
+        o.sprite = std::make_unique<Sprite>(o.componentOwner());
         apply(spec.sprite, "sprite", *o.sprite);
     }
     if (spec.animator) {
-        o.animator = std::make_unique<Animator>(o);
+        o.animator = std::make_unique<Animator>(o.componentOwner(), o.sprite, o.colliders);
         apply(spec.animator, "animator", *o.animator);
         o.animator->bind(assets_.animSet(o.animator->set));
         if (!o.animator->state.empty()) o.animator->play(o.animator->state);
     }
     if (spec.sound) {
-        o.sound = std::make_unique<SoundSource>(o);
+        o.sound = std::make_unique<SoundSource>(o.componentOwner());
         apply(spec.sound, "sound", *o.sound);
     }
     if (spec.text) {
-        o.text = std::make_unique<Text>(o);
+        o.text = std::make_unique<Text>(o.componentOwner());
         apply(spec.text, "text", *o.text);
         // A text appearing is a change from nothing.
         if (trace_.enabled() && !o.text->text().empty()) trace_.text(o.name, o.text->text());
@@ -103,7 +103,7 @@ void SceneBuilder::applyComponents(Object& o, const ObjectSpec& spec) {
         apply(spec.image, "image", *o.image);
     }
     if (spec.button) o.button = std::make_unique<Button>(*spec.button);
-    if (o.body || !o.colliders.empty()) physics_.add(o);
+    if (o.body || !o.colliders.empty()) physics_.add(o.bodyLink());
     reportBuildErrors(errors);
 }
 

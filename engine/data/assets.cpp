@@ -10,14 +10,19 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/data/json_text.hpp"
+#include "engine/base/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/camera.hpp"
+#include "engine/gfx/animator.hpp"
 #include "engine/gfx/font.hpp"
+#include "engine/gfx/sprite.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/sound/sound_source.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 namespace vk {
 
@@ -241,6 +246,55 @@ struct ObjectParser {
         spec.button = b;
     }
 
+    // An array of at most `max` entries of a kind ("colliders"); false, said, for anything else.
+    bool isList(const json& v, std::size_t max, const std::string& kind, const std::string& file,
+                const std::string& p) {
+        if (!v.is_array()) {
+            err(file, p, "expected an array of " + kind);
+            return false;
+        }
+        if (v.size() > max) {
+            err(file, p, "expected at most " + std::to_string(max) + " " + kind + ", got " + std::to_string(v.size()));
+            return false;
+        }
+        return true;
+    }
+
+    void parseColliders(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
+        if (!isList(v, kMaxColliders, "colliders", file, p)) return;
+        for (std::size_t i = 0; i < v.size(); ++i) parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
+    }
+
+    void parseBehaviours(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
+        if (!isList(v, kMaxBehaviours, "behaviours", file, p)) return;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const auto& b = v[i];
+            std::string bp = p + "/" + std::to_string(i);
+            if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
+                err(file, bp, "expected {\"type\": NAME, \"fields\": {...}}");
+                continue;
+            }
+            for (const auto& [k, _] : b.items())
+                if (k != "type" && k != "fields")
+                    err(file, bp + "/" + jsonPointerToken(k),
+                        "unknown behaviour entry \"" + shownName(k) + "\" (known: type, fields)");
+            auto typeName = b["type"].get<std::string>();
+            const BehaviourType* type = registry.find(typeName);
+            if (!type) {
+                std::string known;
+                for (const auto& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
+                err(file, bp + "/type",
+                    "unknown behaviour \"" + shownName(typeName) + "\" (known: " + (known.empty() ? "none" : known) +
+                        ")");
+                continue;
+            }
+            BehaviourSpec bs;
+            bs.type = type;
+            if (b.contains("fields")) bs.fields = b["fields"];
+            spec.behaviours.push_back(std::move(bs));
+        }
+    }
+
     bool parse(const json& j, const std::string& file, const std::string& ptr, ObjectSpec& spec) {
         std::size_t before = errors.size();
         spec.file = file;
@@ -272,57 +326,11 @@ struct ObjectParser {
             } else if (key == "rotation") {
                 readNumber(v, spec.rotation, finite, file, p, " (degrees)");
             } else if (key == "colliders") {
-                if (!v.is_array()) {
-                    err(file, p, "expected an array of colliders");
-                    continue;
-                }
-                if (v.size() > kMaxColliders) {
-                    err(file, p,
-                        "expected at most " + std::to_string(kMaxColliders) + " colliders, got " +
-                            std::to_string(v.size()));
-                    continue;
-                }
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
+                parseColliders(v, file, p, spec);
             } else if (key == "button") {
                 parseButton(v, file, p, spec);
             } else if (key == "behaviours") {
-                if (!v.is_array()) {
-                    err(file, p, "expected an array of behaviours");
-                    continue;
-                }
-                if (v.size() > kMaxBehaviours) {
-                    err(file, p,
-                        "expected at most " + std::to_string(kMaxBehaviours) + " behaviours, got " +
-                            std::to_string(v.size()));
-                    continue;
-                }
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    const auto& b = v[i];
-                    std::string bp = p + "/" + std::to_string(i);
-                    if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
-                        err(file, bp, "expected {\"type\": NAME, \"fields\": {...}}");
-                        continue;
-                    }
-                    for (const auto& [k, _] : b.items())
-                        if (k != "type" && k != "fields")
-                            err(file, bp + "/" + jsonPointerToken(k),
-                                "unknown behaviour entry \"" + shownName(k) + "\" (known: type, fields)");
-                    auto typeName = b["type"].get<std::string>();
-                    const BehaviourType* type = registry.find(typeName);
-                    if (!type) {
-                        std::string known;
-                        for (const auto& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
-                        err(file, bp + "/type",
-                            "unknown behaviour \"" + shownName(typeName) +
-                                "\" (known: " + (known.empty() ? "none" : known) + ")");
-                        continue;
-                    }
-                    BehaviourSpec bs;
-                    bs.type = type;
-                    if (b.contains("fields")) bs.fields = b["fields"];
-                    spec.behaviours.push_back(std::move(bs));
-                }
+                parseBehaviours(v, file, p, spec);
             } else {
                 if (!v.is_object()) {
                     err(file, p, "expected an object of " + key + " settings");
@@ -488,18 +496,24 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
     }
 }
 
-// Checks every component and behaviour field of one object against what exists.
-void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                    const AnimFiles& animFiles, const TargetLookup& targets, Object& dummy,
-                    std::vector<AssetError>& errors) {
-    auto check = [&](const std::optional<json>& j, const char* key, auto& component, const char* what) {
-        if (!j) return;
-        JsonFieldReader reader(*j, spec.file, spec.pointer + "/" + key, resolver, errors);
-        component.fields(reader);
-        reader.finish(what);
-    };
+// Reads one component's fields from the object's JSON, as a scene load would, and reports what
+// is unknown.
+template <class Component>
+void checkFields(const ObjectSpec& spec, const std::optional<json>& j, const char* key, Component& component,
+                 const ReferenceResolver& resolver, std::vector<AssetError>& errors) {
+    if (!j) return;
+    JsonFieldReader reader(*j, spec.file, spec.pointer + "/" + key, resolver, errors);
+    component.fields(reader);
+    reader.finish(key);
+}
+
+// Only their fields are read: a component made here is never played, drawn or heard, so it
+// needs no context.
+const ComponentOwner kNobody;
+
+void checkBody(const ObjectSpec& spec, const ReferenceResolver& resolver, std::vector<AssetError>& errors) {
     Body body;
-    check(spec.body, "body", body, "body");
+    checkFields(spec, spec.body, "body", body, resolver, errors);
     if (spec.body && spec.body->contains("type")) {
         BodyType t;
         const auto& tj = (*spec.body)["type"];
@@ -507,74 +521,94 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
             errors.push_back({spec.file, spec.pointer + "/body/type",
                               "expected \"static\", \"kinematic\" or \"dynamic\""});
     }
-    Sprite sprite(dummy);
-    check(spec.sprite, "sprite", sprite, "sprite");
-    if (spec.sprite && !sprite.picture().empty() && !knownPicture(assets, sprite.picture()))
-        errors.push_back({spec.file, spec.pointer + "/sprite/picture",
-                          "no picture \"" + shownName(sprite.picture()) + "\" in any sheet"});
-    Animator animator(dummy);
-    check(spec.animator, "animator", animator, "animator");
-    if (spec.animator) {
-        const AnimSet* set = assets.animSet(animator.set);
-        if (!set)
-            errors.push_back({spec.file, spec.pointer + "/animator/set",
-                              "no animation set \"" + shownName(animator.set) + "\" (assets/anims/" +
-                                  shownName(animator.set) + ".json)"});
-        else if (!animator.state.empty() && !set->find(animator.state))
-            errors.push_back({spec.file, spec.pointer + "/animator/state",
-                              "no state \"" + shownName(animator.state) + "\" in animation set \"" +
-                                  shownName(animator.set) + "\""});
-        if (!spec.sprite)
-            errors.push_back(
-                {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
-        if (set) {
-            auto file = animFiles.find(animator.set);
-            checkAnimEvents(spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
-        }
+}
+
+void checkAnimator(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
+                   const AnimFiles& animFiles, std::vector<AssetError>& errors) {
+    std::unique_ptr<Sprite> noSprite;
+    std::vector<Collider> noColliders;
+    Animator animator(kNobody, noSprite, noColliders);
+    checkFields(spec, spec.animator, "animator", animator, resolver, errors);
+    if (!spec.animator) return;
+    const AnimSet* set = assets.animSet(animator.set);
+    if (!set)
+        errors.push_back({spec.file, spec.pointer + "/animator/set",
+                          "no animation set \"" + shownName(animator.set) + "\" (assets/anims/" +
+                              shownName(animator.set) + ".json)"});
+    else if (!animator.state.empty() && !set->find(animator.state))
+        errors.push_back({spec.file, spec.pointer + "/animator/state",
+                          "no state \"" + shownName(animator.state) + "\" in animation set \"" +
+                              shownName(animator.set) + "\""});
+    if (!spec.sprite)
+        errors.push_back({spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
+    if (set) {
+        auto file = animFiles.find(animator.set);
+        checkAnimEvents(spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
     }
-    SoundSource sound(dummy);
-    check(spec.sound, "sound", sound, "sound");
-    Text text(dummy);
-    check(spec.text, "text", text, "text");
+}
+
+void checkText(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
+               std::vector<AssetError>& errors) {
+    Text text(kNobody);
+    checkFields(spec, spec.text, "text", text, resolver, errors);
     if (spec.text && !knownPicture(assets, glyphName(U'?')))
-        errors.push_back(
-            {spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
+        errors.push_back({spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
     if (spec.text && spec.text->contains("align")) {
         const auto& a = (*spec.text)["align"];
         if (!(a == "left" || a == "center" || a == "right"))
-            errors.push_back(
-                {spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
+            errors.push_back({spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
     }
-    Image image;
-    check(spec.image, "image", image, "image");
-    if (spec.image && !image.picture.empty() && !knownPicture(assets, image.picture))
-        errors.push_back({spec.file, spec.pointer + "/image/picture",
-                          "no picture \"" + shownName(image.picture) + "\" in any sheet"});
-    checkImageRect(spec, image, assets, errors);
-    if (spec.button) {
-        for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
-            const auto& b = spec.button->onPress[i];
-            if (!resolver.object(b.object, false))
-                errors.push_back({spec.file,
-                                  spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
-                                  "no object named \"" + shownName(b.object) + "\""});
-        }
-        checkButtonMethods(spec, targets, errors);
+}
+
+void checkButton(const ObjectSpec& spec, const ReferenceResolver& resolver, const TargetLookup& targets,
+                 std::vector<AssetError>& errors) {
+    if (!spec.button) return;
+    for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
+        const auto& b = spec.button->onPress[i];
+        if (!resolver.object(b.object, false))
+            errors.push_back({spec.file, spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
+                              "no object named \"" + shownName(b.object) + "\""});
     }
+    checkButtonMethods(spec, targets, errors);
+}
+
+void checkBehaviours(const ObjectSpec& spec, const ReferenceResolver& resolver, std::vector<AssetError>& errors) {
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
         for (const auto& scene : bs.type->scenes)
             if (resolver.hasScene && !resolver.hasScene(scene))
                 errors.push_back({spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
-                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" +
-                                      scene + ".json"});
+                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
+                                      ".json"});
         auto behaviour = bs.type->make();
-        JsonFieldReader reader(bs.fields, spec.file,
-                               spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
-                               errors);
+        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
+                               resolver, errors);
         behaviour->fields(reader);
         reader.finish(bs.type->name);
     }
+}
+
+// Checks every component and behaviour field of one object against what exists.
+void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
+                    const AnimFiles& animFiles, const TargetLookup& targets, std::vector<AssetError>& errors) {
+    checkBody(spec, resolver, errors);
+    Sprite sprite(kNobody);
+    checkFields(spec, spec.sprite, "sprite", sprite, resolver, errors);
+    if (spec.sprite && !sprite.picture().empty() && !knownPicture(assets, sprite.picture()))
+        errors.push_back({spec.file, spec.pointer + "/sprite/picture",
+                          "no picture \"" + shownName(sprite.picture()) + "\" in any sheet"});
+    checkAnimator(spec, resolver, assets, animFiles, errors);
+    SoundSource sound(kNobody);
+    checkFields(spec, spec.sound, "sound", sound, resolver, errors);
+    checkText(spec, resolver, assets, errors);
+    Image image;
+    checkFields(spec, spec.image, "image", image, resolver, errors);
+    if (spec.image && !image.picture.empty() && !knownPicture(assets, image.picture))
+        errors.push_back({spec.file, spec.pointer + "/image/picture",
+                          "no picture \"" + shownName(image.picture) + "\" in any sheet"});
+    checkImageRect(spec, image, assets, errors);
+    checkButton(spec, resolver, targets, errors);
+    checkBehaviours(spec, resolver, errors);
 }
 
 }  // namespace
@@ -679,17 +713,16 @@ bool Assets::reloadObjects(const BehaviourRegistry& registry, std::vector<AssetE
     return loadObjects(registry, errors, errors.size());
 }
 
-// Scenes, templates and text tables, checked against each other and the media already loaded.
-bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
-                         std::size_t before) {
-    auto listLayered = [&](const char* sub, const std::string& extension) {
-        return layered(sub, extension, errors);
-    };
-    const AnimFiles& animFiles = animFiles_;
-    const std::vector<std::string>& roots = roots_;
-    std::error_code ec;
+// Names the objects of every scene carry, for the references of scenes and templates.
+struct Assets::ObjectNames {
+    std::set<std::string> persistent, everywhere;
+    std::map<std::string, bool> withText;  // name -> has a text somewhere
+};
+
+// Template files, each parsed again only when its text changed.
+void Assets::loadTemplates(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
     ObjectParser parser{registry, errors};
-    for (const auto& path : listLayered("templates", ".json")) {
+    for (const auto& path : layered("templates", ".json", errors)) {
         // A file of the same size and time as when it was parsed is not read again, if it had
         // not changed for a while by then: file times are coarse, and a file rewritten within the
         // same tick keeps its time.
@@ -721,7 +754,12 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         templates_[spec->templateName] = spec;
         parsedTemplates_[path] = {std::move(text), stat ? 0 : size, time, settled, std::move(spec)};
     }
-    const std::vector<std::string> sceneFilesListed = listLayered("scenes", ".json");
+}
+
+// Scene files; returns every one listed, broken or not.
+std::vector<std::string> Assets::loadScenes(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+    ObjectParser parser{registry, errors};
+    const std::vector<std::string> sceneFilesListed = layered("scenes", ".json", errors);
     for (const auto& path : sceneFilesListed) {
         json j;
         if (!readJson(path, j, errors)) continue;
@@ -754,28 +792,13 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
     if (scenes_.empty() && sceneFilesListed.empty())
         errors.push_back(
             {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
+    return sceneFilesListed;
 
-    // References: scenes may name their own objects and any persistent object; templates may
-    // name any object of any scene.
-    std::set<std::string> persistent, everywhere;
-    std::map<std::string, bool> withText;  // name -> has a text somewhere
-    for (const auto& [_, scene] : scenes_)
-        for (const auto& o : scene->objects) {
-            everywhere.insert(o.name);
-            if (o.persistent) persistent.insert(o.name);
-            if (o.text) withText[o.name] = true;
-        }
-    // Components are checked on a stand-in object of a stand-in game.
-    Game scratch{GameServices{}};
-    Object dummy(scratch, 0);
-    ReferenceResolver resolver;
-    resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
-    resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
-    resolver.hasPicture = [this](const std::string& n) { return knownPicture(*this, n); };
-    // A scene whose file is there but broken is reported as such; only an absent one is missing here.
-    std::set<std::string> sceneFiles;
-    for (const auto& path : sceneFilesListed) sceneFiles.insert(stem(path));
-    resolver.hasScene = [&sceneFiles](const std::string& n) { return sceneFiles.count(n) > 0; };
+}
+
+// Scenes may name their own objects and any persistent object.
+void Assets::checkScenes(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) const {
+    const AnimFiles& animFiles = animFiles_;
     // Plain names rather than structured bindings: the lambdas below capture them, which some
     // compilers still in use (Emscripten's clang 14) refuse for bindings.
     for (const auto& sceneEntry : scenes_) {
@@ -785,7 +808,7 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         resolver.object = [&](const std::string& n, bool needText) -> ObjectId {
             auto it = local.find(n);
             if (it != local.end()) return (!needText || it->second) ? 1 : 0;
-            if (persistent.count(n)) return (!needText || withText.count(n)) ? 1 : 0;
+            if (names.persistent.count(n)) return (!needText || names.withText.count(n)) ? 1 : 0;
             return 0;
         };
         TargetLookup targets = [&](const std::string& n) {
@@ -799,8 +822,13 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
             return out;
         };
         for (const auto& o : scene->objects)
-            validateObject(o, resolver, *this, animFiles, targets, dummy, errors);
+            validateObject(o, resolver, *this, animFiles, targets, errors);
     }
+}
+
+// Templates may name any object of any scene.
+void Assets::checkTemplates(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) {
+    const AnimFiles& animFiles = animFiles_;
     // A template checked by an earlier load, unchanged, whose every question about the rest of the
     // assets gets the same answer now, has the same errors: a reload that changed only scenes skips
     // checking it again.
@@ -810,8 +838,8 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         const auto& spec = templateEntry.second;
         const auto objectOf = [&](const std::string& n, bool needText) -> ObjectId {
             if (n == spec->name) return (!needText || spec->text) ? 1 : 0;
-            if (!everywhere.count(n)) return 0;
-            return (!needText || withText.count(n)) ? 1 : 0;
+            if (!names.everywhere.count(n)) return 0;
+            return (!needText || names.withText.count(n)) ? 1 : 0;
         };
         auto answer = [&](const CheckedTemplate::Answer& a) {
             switch (a.kind) {
@@ -853,7 +881,7 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
             return out;
         };
         const std::size_t from = errors.size();
-        validateObject(*spec, resolver, *this, animFiles, targets, dummy, errors);
+        validateObject(*spec, resolver, *this, animFiles, targets, errors);
         if (askedTargets) {
             checkedTemplates_.erase(spec->file);
             continue;
@@ -861,14 +889,14 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         checked.errors.assign(errors.begin() + static_cast<std::ptrdiff_t>(from), errors.end());
         checkedTemplates_[spec->file] = std::move(checked);
     }
-    resolver.hasTemplate = hasTemplate;
-    resolver.hasScene = hasScene;
-    resolver.object = nullptr;
+}
 
+void Assets::loadTextTables(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+    std::error_code ec;
     // Text tables: the last layer holding the file wins, as for every other file.
     for (const auto& table : registry.textTables()) {
         std::string path;
-        for (const auto& root : roots) {
+        for (const auto& root : roots_) {
             const fs::path at = fs::path(root) / table.path;
             if (fs::is_regular_file(at, ec))
                 path = at.string();
@@ -899,6 +927,34 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
         else if (errors.size() == errorsBefore)
             errors.push_back({path, "", "the table could not be read"});
     }
+}
+
+// Scenes, templates and text tables, checked against each other and the media already loaded.
+bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
+                         std::size_t before) {
+    loadTemplates(registry, errors);
+    const std::vector<std::string> sceneFilesListed = loadScenes(registry, errors);
+
+    // References: scenes may name their own objects and any persistent object; templates may
+    // name any object of any scene.
+    ObjectNames names;
+    for (const auto& [_, scene] : scenes_)
+        for (const auto& o : scene->objects) {
+            names.everywhere.insert(o.name);
+            if (o.persistent) names.persistent.insert(o.name);
+            if (o.text) names.withText[o.name] = true;
+        }
+    ReferenceResolver resolver;
+    resolver.hasTemplate = [this](const std::string& n) { return templates_.count(n) > 0; };
+    resolver.hasClip = [this](const std::string& n) { return clips_.has(n); };
+    resolver.hasPicture = [this](const std::string& n) { return knownPicture(*this, n); };
+    // A scene whose file is there but broken is reported as such; only an absent one is missing here.
+    std::set<std::string> sceneFiles;
+    for (const auto& path : sceneFilesListed) sceneFiles.insert(stem(path));
+    resolver.hasScene = [&sceneFiles](const std::string& n) { return sceneFiles.count(n) > 0; };
+    checkScenes(resolver, names, errors);
+    checkTemplates(resolver, names, errors);
+    loadTextTables(registry, errors);
     return errors.size() == before;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/asset_error.hpp"
-#include "engine/data/text_table.hpp"
+#include "engine/base/text_table.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/sound/clip_library.hpp"
@@ -17,6 +17,7 @@
 namespace vk {
 
 class BehaviourRegistry;
+struct ReferenceResolver;
 struct ObjectSpec;
 struct SceneSpec;
 
@@ -58,6 +59,13 @@ private:
     std::vector<std::string> layered(const char* sub, const std::string& extension,
                                      std::vector<AssetError>& errors);
     bool loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors, std::size_t before);
+    // The steps of loadObjects, in order.
+    struct ObjectNames;
+    void loadTemplates(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    std::vector<std::string> loadScenes(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    void checkScenes(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) const;
+    void checkTemplates(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors);
+    void loadTextTables(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
 
     std::string root_;
     std::vector<std::string> roots_;

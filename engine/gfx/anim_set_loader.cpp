@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_text.hpp"
+#include "engine/base/json_text.hpp"
 #include "engine/gfx/atlas.hpp"
 
 namespace vk {

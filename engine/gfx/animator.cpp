@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/base/field_visitor.hpp"
-#include "engine/core/game.hpp"
-#include "engine/core/object.hpp"
+#include "engine/base/trace.hpp"
 #include "engine/gfx/anim_set.hpp"
+#include "engine/gfx/sprite.hpp"
 
 namespace vk {
 
@@ -22,8 +22,8 @@ std::int64_t milliFps(float fps) {
 void Animator::play(const std::string& stateName) {
     if (stateName == current_) return;
     if (animSet_ == nullptr || animSet_->find(stateName) == nullptr) {
-        owner_->game().warnOnce("animator of \"" + owner_->name + "\" has no state \"" + stateName +
-                                "\" in set \"" + set + "\"");
+        owner_.context->warnOnce("animator of \"" + *owner_.name + "\" has no state \"" + stateName +
+                                 "\" in set \"" + set + "\"");
         return;
     }
     begin(stateName);
@@ -36,13 +36,18 @@ void Animator::begin(const std::string& stateName) {
     framesInState_ = 0;
     frameIndex_ = 0;
     shown_ = -1;
-    owner_->game().trace().anim(owner_->name, current_);
-    if (owner_->sprite && !s->frames.empty()) owner_->sprite->showFrame(s->frames.front());
+    owner_.context->trace().anim(*owner_.name, current_);
+    if (*sprite_ && !s->frames.empty()) (*sprite_)->showFrame(s->frames.front());
     shapeBody(*s);
 }
 
 void Animator::shapeBody(const AnimState& s) {
-    Collider* box = owner_->collider(ColliderShape::Box);
+    Collider* box = nullptr;
+    for (Collider& c : *colliders_) {
+        if (c.shape != ColliderShape::Box) continue;
+        box = &c;
+        break;
+    }
     if (box == nullptr) return;
     if (s.collider) {
         if (!ownBox_) ownBox_ = *box;
@@ -77,7 +82,7 @@ void Animator::advance() {
     const std::int64_t target = s->loop ? reached : std::min(reached, count - 1);
     if (target <= shown_) return;
     frameIndex_ = static_cast<int>(target % count);
-    if (owner_->sprite) owner_->sprite->showFrame(s->frames[static_cast<std::size_t>(frameIndex_)]);
+    if (*sprite_) (*sprite_)->showFrame(s->frames[static_cast<std::size_t>(frameIndex_)]);
 
     // Normally one step; a state faster than the frame rate still calls every event it passes.
     const std::uint64_t generation = generation_;
@@ -86,7 +91,7 @@ void Animator::advance() {
         const auto index = static_cast<int>(shown_ % count);
         for (const AnimEvent& e : s->events) {
             if (e.frame != index) continue;
-            owner_->game().callAll(*owner_, e.method);
+            owner_.context->callAll(owner_.id, e.method);
             if (generation != generation_) return;  // the event started another state
         }
     }

@@ -1,22 +1,27 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/physics/body.hpp"
+#include "engine/base/collider.hpp"
+#include "engine/base/component_context.hpp"
 
 namespace vk {
 
 class FieldVisitor;
-class Object;
+class Sprite;
 struct AnimSet;
 struct AnimState;
 
 // Plays named states of an animation set on its object's sprite.
 class Animator {
 public:
-    explicit Animator(Object& owner) : owner_(&owner) {}
+    // Shows its frames on the owner's sprite (when it has one) and reshapes the owner's first box
+    // collider by state: both are the owner's own slots, so a sprite added later is used too.
+    Animator(const ComponentOwner& owner, std::unique_ptr<Sprite>& sprite, std::vector<Collider>& colliders)
+        : owner_(owner), sprite_(&sprite), colliders_(&colliders) {}
 
     std::string set;    // the animation set's name (assets/anims/<set>.json)
     std::string state;  // loading: the state to start in (may be empty)
@@ -38,7 +43,9 @@ private:
     void begin(const std::string& stateName);  // starts a state even if it is the current one
     void shapeBody(const AnimState& state);    // the state's box collider, or the object's own
 
-    Object* owner_;
+    ComponentOwner owner_;
+    std::unique_ptr<Sprite>* sprite_;
+    std::vector<Collider>* colliders_;
     const AnimSet* animSet_ = nullptr;
     std::string current_;
     std::int64_t framesInState_ = 0;

@@ -2,7 +2,6 @@
 // What a frame shows, flattened for any backend: textured quads from the one atlas, in draw order.
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/base/types.hpp"
@@ -10,9 +9,7 @@
 namespace vk {
 
 class Atlas;
-class Game;
-class Image;
-class Object;
+class Sprite;
 
 struct DrawQuad {
     // Destination in world units (y up): the lower-left corner and the size.
@@ -36,16 +33,9 @@ struct DrawList {
     std::vector<DrawQuad> quads;  // already sorted: draw front to back in this order
 };
 
-// Collects every visible sprite, image and text of the game's active objects, sorted by draw
-// order (ties keep creation order), with repeating images split into simple quads and texts
-// laid out in our pixel font.
-void buildDrawList(const Game& game, const Atlas& atlas, DrawList& out);
-// The same for the given objects, taken in the order given as their creation order.
-void buildDrawList(std::span<const Object* const> objects, const Atlas& atlas, DrawList& out);
-
-// An image of `size` centred on `centre`. A picture is seen through its texture rectangle (x, y,
-// w, h in picture widths and heights, y up from the bottom): a repeating one tiles, any other
-// shows only where the rectangle overlaps it. Every quad has a whole-pixel source.
-void appendImageQuads(const Image& image, Vec2 centre, const Atlas& atlas, std::vector<DrawQuad>& out);
+// The quads of a visible sprite whose picture the atlas has, placed at `position` and turned by
+// `rotation` (degrees) about it; false, and nothing appended, for any other.
+bool appendSpriteQuads(const Sprite& sprite, Vec3 position, float rotation, const Atlas& atlas,
+                       std::vector<DrawQuad>& out);
 
 }  // namespace vk

@@ -160,4 +160,17 @@ void layoutText(std::string_view text, const TextLayoutStyle& style, Vec2 at, co
     }
 }
 
+bool parseTextAlign(const std::string& name, TextAlign& out) {
+    if (name == "left") {
+        out = TextAlign::Left;
+    } else if (name == "center") {
+        out = TextAlign::Center;
+    } else if (name == "right") {
+        out = TextAlign::Right;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace vk

@@ -1,16 +1,20 @@
 #pragma once
 // Our pixel font (assets/fonts/font.sheet): one atlas frame per glyph, named "font/<code point>".
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/types.hpp"
 #include "engine/gfx/draw_list.hpp"
-#include "engine/ui/text.hpp"
 
 namespace vk {
 
 class Atlas;
+
+enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
+// "left", "center" or "right"; false (and `out` untouched) for anything else.
+bool parseTextAlign(const std::string& name, TextAlign& out);
 
 // Every glyph frame is the same height: accents above the capitals, then the capital height,
 // then descenders. Widths vary; one blank pixel column separates neighbours.

@@ -1,8 +1,7 @@
 #include "engine/gfx/sprite.hpp"
 
 #include "engine/base/field_visitor.hpp"
-#include "engine/core/game.hpp"
-#include "engine/core/object.hpp"
+#include "engine/base/trace.hpp"
 
 namespace vk {
 
@@ -25,7 +24,7 @@ void Sprite::setTint(Color tint) {
 }
 
 void Sprite::traceChange() {
-    owner_->game().trace().sprite(owner_->name, visible_, picture_, tint_);
+    owner_.context->trace().sprite(*owner_.name, visible_, picture_, tint_);
 }
 
 void Sprite::fields(FieldVisitor& v) {

@@ -2,17 +2,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/component_context.hpp"
 #include "engine/base/types.hpp"
 
 namespace vk {
 
 class FieldVisitor;
-class Object;
 
 // A picture (a named frame of the atlas) drawn at its object's position.
 class Sprite {
 public:
-    explicit Sprite(Object& owner) : owner_(&owner) {}
+    explicit Sprite(const ComponentOwner& owner) : owner_(owner) {}
 
     const std::string& picture() const { return picture_; }
     bool visible() const { return visible_; }
@@ -34,7 +34,7 @@ public:
 
 private:
     void traceChange();
-    Object* owner_;
+    ComponentOwner owner_;
     std::string picture_;
     bool visible_ = true;
     Color tint_{};

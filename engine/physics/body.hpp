@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/collider.hpp"
 #include "engine/base/types.hpp"
 
 namespace vk {
@@ -51,19 +52,6 @@ public:
     float angularVelocity_ = 0.0f;
     bool angularDirty_ = false;
     Vec2 force_{};
-};
-
-enum class ColliderShape : std::int32_t { Box = 0, Circle = 1 };
-
-struct Collider {
-    ColliderShape shape = ColliderShape::Box;
-    Vec2 size{1.0f, 1.0f};  // box: full width and height
-    float radius = 0.5f;    // circle
-    Vec2 offset{};
-    bool trigger = false;
-    bool enabled = true;  // a disabled collider has no contacts
-    float friction = 0.0f;
-    float restitution = 0.0f;
 };
 
 }  // namespace vk

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <unordered_map>
 
-#include "engine/core/object.hpp"
+#include "engine/physics/body.hpp"
 
 namespace vk {
 
@@ -58,8 +58,15 @@ void shapeBox(b2PolygonShape& box, const Collider& c) {
                  b2Vec2(c.offset.x, c.offset.y), 0.0f);
 }
 
+// Whether code moved the object since the last step; the flag is cleared.
+bool takeTeleport(const BodyLink& link) {
+    const bool t = *link.teleported;
+    *link.teleported = false;
+    return t;
+}
+
 struct Entry {
-    Object* object = nullptr;
+    BodyLink link;
     b2Body* body = nullptr;
     std::vector<FixtureSlot> slots;  // one per collider
     // What was last pushed into Box2D, so that only changes cost anything.
@@ -99,7 +106,7 @@ struct PhysicsWorld::Impl {
     }
 
     void createFixture(Entry& e, std::size_t i) {
-        const Collider& c = e.object->colliders[i];
+        const Collider& c = (*e.link.colliders)[i];
         FixtureSlot& slot = e.slots[i];
 
         b2PolygonShape box;
@@ -126,7 +133,7 @@ struct PhysicsWorld::Impl {
     // In place where the kind stays, so a contact the new shape still touches does not begin again
     // (a slide must not look like a fresh landing).
     void reshapeFixture(Entry& e, std::size_t i) {
-        const Collider& c = e.object->colliders[i];
+        const Collider& c = (*e.link.colliders)[i];
         FixtureSlot& slot = e.slots[i];
         if (c.shape != slot.made.shape || c.trigger != slot.made.trigger) {
             destroyFixture(e, i);
@@ -159,10 +166,10 @@ struct PhysicsWorld::Impl {
 
     void buildFixtures(Entry& e) {
         for (std::size_t i = 0; i < e.slots.size(); ++i) destroyFixture(e, i);
-        const auto& colliders = e.object->colliders;
+        const auto& colliders = *e.link.colliders;
         e.slots.assign(colliders.size(), FixtureSlot{});
         for (std::size_t i = 0; i < colliders.size(); ++i) {
-            e.slots[i].id = e.object->id();
+            e.slots[i].id = e.link.id;
             e.slots[i].index = static_cast<std::uint32_t>(i);
             if (colliders[i].enabled) createFixture(e, i);
         }
@@ -171,7 +178,7 @@ struct PhysicsWorld::Impl {
     // Box2D derives mass from densities whenever fixtures change; ours comes from Body::mass, keeping
     // the shapes' centre and inertia distribution.
     static void applyMass(Entry& e) {
-        const Body* body = e.object->body.get();
+        const Body* body = e.link.body->get();
         e.mass = body ? body->mass : 0.0f;
         if (e.body->GetType() != b2_dynamicBody) return;
         float total = 0.0f;
@@ -199,27 +206,28 @@ struct PhysicsWorld::Impl {
 
     // Pushes what game code changed since the last step.
     void push(Entry& e) {
-        Object& obj = *e.object;
+        const BodyLink& obj = e.link;
         b2Body* b = e.body;
 
-        if (obj.active() != e.enabled) {
-            e.enabled = obj.active();
+        if (*obj.active != e.enabled) {
+            e.enabled = *obj.active;
             b->SetEnabled(e.enabled);
         }
-        if (obj.takeTeleport()) {
-            Vec3 p = obj.position();
-            b->SetTransform(b2Vec2(p.x, p.y), obj.rotation() * kDegToRad);
+        if (takeTeleport(obj)) {
+            Vec3 p = *obj.position;
+            b->SetTransform(b2Vec2(p.x, p.y), *obj.rotation * kDegToRad);
         }
 
         bool massStale = false;
-        if (obj.colliders.size() != e.slots.size()) {
+        const std::vector<Collider>& colliders = *obj.colliders;
+        if (colliders.size() != e.slots.size()) {
             buildFixtures(e);
             massStale = true;
         } else {
             for (std::size_t i = 0; i < e.slots.size(); ++i) {
-                bool want = obj.colliders[i].enabled;
+                bool want = colliders[i].enabled;
                 // A collider reshaped by game code (an animation pose).
-                if (want && e.slots[i].fixture && reshaped(e.slots[i].made, obj.colliders[i])) {
+                if (want && e.slots[i].fixture && reshaped(e.slots[i].made, colliders[i])) {
                     reshapeFixture(e, i);
                     massStale = true;
                     continue;
@@ -236,7 +244,7 @@ struct PhysicsWorld::Impl {
             }
         }
 
-        if (Body* body = obj.body.get()) {
+        if (Body* body = obj.body->get()) {
             if (body->type != e.type) {
                 e.type = body->type;
                 b->SetType(toBox2d(e.type));
@@ -269,8 +277,10 @@ struct PhysicsWorld::Impl {
         b2Body* b = e.body;
         if (b->GetType() == b2_staticBody || !b->IsEnabled()) return;
         const b2Vec2& p = b->GetPosition();
-        e.object->syncFromPhysics(p.x, p.y, b->GetAngle() * kRadToDeg);
-        if (Body* body = e.object->body.get()) {
+        e.link.position->x = p.x;
+        e.link.position->y = p.y;
+        *e.link.rotation = b->GetAngle() * kRadToDeg;
+        if (Body* body = e.link.body->get()) {
             const b2Vec2& v = b->GetLinearVelocity();
             body->velocity_ = Vec2{v.x, v.y};
             body->angularVelocity_ = b->GetAngularVelocity() * kRadToDeg;
@@ -280,10 +290,10 @@ struct PhysicsWorld::Impl {
     void erase(std::size_t at) {
         Entry& e = entries[at];
         world.DestroyBody(e.body);  // its fixtures and contacts go with it
-        index.erase(e.object->id());
+        index.erase(e.link.id);
         if (at + 1 != entries.size()) {
             entries[at] = std::move(entries.back());
-            index[entries[at].object->id()] = at;
+            index[entries[at].link.id] = at;
         }
         entries.pop_back();
     }
@@ -292,25 +302,25 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::add(Object& object) {
+void PhysicsWorld::add(const BodyLink& object) {
     Impl& w = *impl_;
     // Adding again rebuilds the body from the object's current components.
-    if (auto it = w.index.find(object.id()); it != w.index.end()) w.erase(it->second);
+    if (auto it = w.index.find(object.id); it != w.index.end()) w.erase(it->second);
 
-    Body* body = object.body.get();
-    if (!body && object.colliders.empty()) return;
+    Body* body = object.body->get();
+    if (!body && object.colliders->empty()) return;
 
     Entry e;
-    e.object = &object;
+    e.link = object;
     e.type = body ? body->type : BodyType::Static;
     e.fixedRotation = body ? body->fixedRotation : true;
-    e.enabled = object.active();
+    e.enabled = *object.active;
 
     b2BodyDef def;
     def.type = toBox2d(e.type);
-    Vec3 p = object.position();
+    Vec3 p = *object.position;
     def.position.Set(p.x, p.y);
-    def.angle = object.rotation() * kDegToRad;
+    def.angle = *object.rotation * kDegToRad;
     def.fixedRotation = e.fixedRotation;
     def.enabled = e.enabled;
     if (body) {
@@ -321,19 +331,19 @@ void PhysicsWorld::add(Object& object) {
         body->velocityDirty_ = false;
         body->angularDirty_ = false;
     }
-    object.takeTeleport();  // the body starts where the object is
+    *object.teleported = false;  // the body starts where the object is
     e.body = w.world.CreateBody(&def);
 
     w.entries.push_back(std::move(e));
     Entry& placed = w.entries.back();
-    w.index[object.id()] = w.entries.size() - 1;
+    w.index[object.id] = w.entries.size() - 1;
     w.buildFixtures(placed);
     Impl::applyMass(placed);
 }
 
-void PhysicsWorld::remove(Object& object) {
+void PhysicsWorld::remove(ObjectId object) {
     Impl& w = *impl_;
-    auto it = w.index.find(object.id());
+    auto it = w.index.find(object);
     if (it == w.index.end()) return;
     w.erase(it->second);
 }

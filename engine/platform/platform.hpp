@@ -7,8 +7,8 @@
 #include "engine/gfx/draw_list.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"  // InputAction
-#include "engine/sound/audio_sink.hpp"
-#include "engine/sound/pcm.hpp"
+#include "engine/base/audio_sink.hpp"
+#include "engine/base/pcm.hpp"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 // target yet, everything is held.
 #include <vector>
 
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 
 namespace vk {
 

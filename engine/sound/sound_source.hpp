@@ -1,17 +1,17 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/component_context.hpp"
 #include "engine/base/types.hpp"
 
 namespace vk {
 
 class FieldVisitor;
-class Object;
 
 // One per object: a clip that can be played from the beginning, and one-shots on top.
 class SoundSource {
 public:
-    explicit SoundSource(Object& owner) : owner_(&owner) {}
+    explicit SoundSource(const ComponentOwner& owner) : owner_(owner) {}
 
     ClipRef clip;
     float volume = 1.0f;
@@ -29,7 +29,7 @@ public:
     void fields(FieldVisitor& v);
 
 private:
-    Object* owner_;
+    ComponentOwner owner_;
     std::int64_t startedFrame_ = -1;  // frame of the last play(), -1 when stopped or never played
     double playingLength_ = 0.0;      // length of the clip play() started
     bool playingLoop_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/pcm.hpp"
+#include "engine/base/pcm.hpp"
 
 namespace vk {
 

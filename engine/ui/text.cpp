@@ -1,8 +1,7 @@
 #include "engine/ui/text.hpp"
 
 #include "engine/base/field_visitor.hpp"
-#include "engine/core/game.hpp"
-#include "engine/core/object.hpp"
+#include "engine/base/trace.hpp"
 
 namespace vk {
 
@@ -25,7 +24,7 @@ const char* alignName(TextAlign a) {
 void Text::setText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    owner_->game().trace().text(owner_->name, text_);
+    owner_.context->trace().text(*owner_.name, text_);
 }
 
 void Text::fields(FieldVisitor& v) {
@@ -38,19 +37,6 @@ void Text::fields(FieldVisitor& v) {
     v("wrap", wrapWidth, between(0.0, 10000.0));  // 0: no wrapping
     v("order", order);
     v("offset", offset, between(-10000.0, 10000.0));
-}
-
-bool parseTextAlign(const std::string& name, TextAlign& out) {
-    if (name == "left") {
-        out = TextAlign::Left;
-    } else if (name == "center") {
-        out = TextAlign::Center;
-    } else if (name == "right") {
-        out = TextAlign::Right;
-    } else {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace vk

@@ -2,21 +2,18 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/component_context.hpp"
 #include "engine/base/types.hpp"
+#include "engine/gfx/font.hpp"
 
 namespace vk {
 
 class FieldVisitor;
-class Object;
-
-enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
-// "left", "center" or "right"; false (and `out` untouched) for anything else.
-bool parseTextAlign(const std::string& name, TextAlign& out);
 
 // A line (or wrapped lines) of our pixel font, placed at its object's position.
 class Text {
 public:
-    explicit Text(Object& owner) : owner_(&owner) {}
+    explicit Text(const ComponentOwner& owner) : owner_(owner) {}
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);  // traces "text" when it changes
@@ -35,7 +32,7 @@ public:
     void fields(FieldVisitor& v);
 
 private:
-    Object* owner_;
+    ComponentOwner owner_;
     std::string text_;
 };
 

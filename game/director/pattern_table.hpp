@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/types.hpp"
-#include "engine/data/text_table.hpp"
+#include "engine/base/text_table.hpp"
 
 namespace vk {
 class BehaviourRegistry;

@@ -1,5 +1,6 @@
 #include "game/hazards/cadrum_controller.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/sound/sound_source.hpp"

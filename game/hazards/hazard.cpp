@@ -2,7 +2,7 @@
 
 #include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 

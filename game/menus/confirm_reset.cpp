@@ -1,5 +1,6 @@
 #include "game/menus/confirm_reset.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/sound/sound_source.hpp"
 
 namespace varkun {

@@ -1,5 +1,6 @@
 #include "game/menus/intro_script.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/ui/text.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/menus/secret_button_controller.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/store/store.hpp"
 #include "game/menus/progress_keys.hpp"
 

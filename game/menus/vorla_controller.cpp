@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/object.hpp"
 #include "engine/base/random.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/sound/sound_source.hpp"

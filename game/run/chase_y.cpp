@@ -1,5 +1,7 @@
 #include "game/run/chase_y.hpp"
 
+#include "engine/core/object.hpp"
+
 namespace varkun {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/object.hpp"
 #include "engine/store/store.hpp"
 #include "game/menus/progress_keys.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/run/hud_controller.hpp"
 
+#include "engine/core/object.hpp"
 #include "engine/base/random.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/ui/text.hpp"

@@ -11,7 +11,7 @@
 
 #include "engine/base/random.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/gfx/draw_list.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
 #include "game/hazards/blink.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/draw_list.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "game/menus/intro_script.hpp"
 #include "tests/behaviours/run_world.hpp"
 

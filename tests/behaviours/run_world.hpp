@@ -14,7 +14,7 @@
 #include "engine/base/trace.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/store/store.hpp"
 #include "game/game_options.hpp"
 #include "game/register.hpp"

@@ -226,7 +226,7 @@ TEST(VarkunSlide, DucksUnderHeadHeightThenTheRunPoseComesBack) {
     trigger.size = {1.0f, 0.4f};
     trigger.trigger = true;
     bar.colliders.push_back(trigger);
-    w.game->physics().add(bar);
+    w.game->physics().add(bar.bodyLink());
 
     int frames = 1;
     while (w.anim() == "VarkunSlide" && frames < 200) {

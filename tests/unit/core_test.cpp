@@ -13,7 +13,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/gfx/draw_list.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
 

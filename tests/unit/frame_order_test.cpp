@@ -9,7 +9,7 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/physics/contact.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
 

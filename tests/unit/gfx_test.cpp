@@ -26,9 +26,11 @@
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/gfx/camera.hpp"
-#include "engine/gfx/draw_list.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/gfx/font.hpp"
 #include "engine/gfx/sprite.hpp"
+#include "tests/support/fake_component_context.hpp"
+#include "tests/support/trace.hpp"
 
 namespace {
 
@@ -46,54 +48,6 @@ std::string describeAll(const std::vector<vk::AssetError>& errors) {
     for (const auto& e : errors) out += e.describe() + "\n";
     return out;
 }
-
-// A game whose trace goes to a temporary file, read back event by event.
-class TracedGame {
-public:
-    TracedGame() {
-        static std::atomic<int> made{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("varkun_gfx_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
-        std::filesystem::create_directories(dir_);
-        trace_.open(nextPath());
-        vk::GameServices services;
-        services.trace = &trace_;
-        services.onWarning = [this](const std::string& line) { warnings.push_back(line); };
-        game_ = std::make_unique<vk::Game>(services);
-    }
-    std::vector<std::string> warnings;
-    ~TracedGame() {
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    vk::Game& game() { return *game_; }
-
-    // Events written since the last call, of one kind if `ev` is given.
-    std::vector<json> take(const std::string& ev = "") {
-        const std::string done = path_;
-        trace_.open(nextPath());  // closing the old file flushes it
-        std::vector<json> out;
-        std::istringstream in(readFile(done));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty()) continue;
-            json j = json::parse(line);
-            if (ev.empty() || j.value("ev", "") == ev) out.push_back(j);
-        }
-        return out;
-    }
-
-private:
-    std::string nextPath() {
-        return path_ = (dir_ / ("trace" + std::to_string(count_++) + ".jsonl")).string();
-    }
-    std::filesystem::path dir_;
-    std::string path_;
-    int count_ = 0;
-    vk::Trace trace_;
-    std::unique_ptr<vk::Game> game_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Sheets and the atlas
@@ -434,20 +388,6 @@ TEST(Camera, ScreenToWorldCornersAndRoundTrip) {
 // ---------------------------------------------------------------------------------------------
 // Animator
 
-std::vector<std::string> gCalls;  // "method@advance" of every animation event that reached a behaviour
-int gAdvance = 0;
-vk::Object* gSwitchOn = nullptr;
-
-class EventProbe : public vk::Behaviour {
-public:
-    void Hit() { gCalls.push_back("Hit@" + std::to_string(gAdvance)); }
-    void Step() { gCalls.push_back("Step@" + std::to_string(gAdvance)); }
-    void Switch() {
-        gCalls.push_back("Switch@" + std::to_string(gAdvance));
-        object().animator->play("Idle");
-    }
-};
-
 vk::AnimState state(std::vector<std::string> frames, float fps, bool loop, std::string next = "",
                     std::vector<vk::AnimEvent> events = {}) {
     vk::AnimState s;
@@ -459,18 +399,11 @@ vk::AnimState state(std::vector<std::string> frames, float fps, bool loop, std::
     return s;
 }
 
-// One animated object outside any scene, advanced by hand as the game would once per frame.
+// One animator and its sprite, no game: advanced by hand as the game would once per frame. Its
+// events reach `onEvent` as the behaviours of its object would get them.
 class AnimatorScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        gCalls.clear();
-        gAdvance = 0;
-        probeType.name = "EventProbe";
-        probeType.make = [] { return std::make_unique<EventProbe>(); };
-        probeType.methods = {{"Hit", vk::method<&EventProbe::Hit>()},
-                             {"Step", vk::method<&EventProbe::Step>()},
-                             {"Switch", vk::method<&EventProbe::Switch>()}};
-
         set.name = "hero";
         set.states["Run"] = state({"Run_0", "Run_1", "Run_2"}, 12, true, "", {{0, "Hit"}, {2, "Step"}});
         set.states["Jump"] = state({"Jump_0", "Jump_1"}, 10, true);
@@ -483,31 +416,36 @@ protected:
             state({"Blur_0", "Blur_1", "Blur_2", "Blur_3"}, 120, true, "", {{1, "Hit"}, {3, "Step"}});
         set.states["Slow"] = state({"Slow_0", "Slow_1", "Slow_2"}, 7.3f, true);
 
-        obj = std::make_unique<vk::Object>(traced.game(), 77);
-        obj->name = "varkun";
-        obj->sprite = std::make_unique<vk::Sprite>(*obj);
-        obj->animator = std::make_unique<vk::Animator>(*obj);
-        obj->animator->bind(&set);
-        auto probe = std::make_unique<EventProbe>();
-        probe->attach(*obj, probeType);
-        obj->behaviours.push_back(std::move(probe));
-        gSwitchOn = obj.get();
+        sprite = std::make_unique<vk::Sprite>(context.owner(77, name));
+        animator = std::make_unique<vk::Animator>(context.owner(77, name), sprite, colliders);
+        animator->bind(&set);
+        context.onEvent = [this](vk::ObjectId, std::string_view method) {
+            calls.push_back(std::string(method) + "@" + std::to_string(advances));
+            if (method == "Switch") animator->play("Idle");
+        };
     }
-    void TearDown() override { gSwitchOn = nullptr; }
 
     void advance(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            ++gAdvance;
-            obj->animator->advance();
+            ++advances;
+            animator->advance();
         }
     }
-    vk::Animator& anim() { return *obj->animator; }
-    std::string picture() const { return obj->sprite->picture(); }
+    vk::Animator& anim() { return *animator; }
+    std::string picture() const { return sprite->picture(); }
+    std::vector<json> take(const std::string& ev) {
+        return testing_support::eventsMatching(testing_support::parseTrace(context.traceLines.takeLines()),
+                                               {{"ev", ev}});
+    }
 
-    TracedGame traced;
-    vk::BehaviourType probeType;
+    testing_support::FakeComponentContext context;
+    const std::string name = "varkun";
     vk::AnimSet set;
-    std::unique_ptr<vk::Object> obj;
+    std::unique_ptr<vk::Sprite> sprite;
+    std::vector<vk::Collider> colliders;
+    std::unique_ptr<vk::Animator> animator;
+    std::vector<std::string> calls;  // "method@advance" of every event, as its object got it
+    int advances = 0;
 };
 
 TEST_F(AnimatorScene, SameStateKeepsRunningNewStateRestartsAndTraces) {
@@ -530,11 +468,9 @@ TEST_F(AnimatorScene, SameStateKeepsRunningNewStateRestartsAndTraces) {
     advance(1);
     EXPECT_EQ(picture(), "Jump_1");
 
-    std::vector<json> anims, sprites;
-    for (const json& e : traced.take()) {
-        if (e["ev"] == "anim") anims.push_back(e);
-        if (e["ev"] == "sprite") sprites.push_back(e);
-    }
+    const auto events = testing_support::parseTrace(context.traceLines.takeLines());
+    const auto anims = testing_support::eventsMatching(events, {{"ev", "anim"}});
+    const auto sprites = testing_support::eventsMatching(events, {{"ev", "sprite"}});
     EXPECT_TRUE(sprites.empty()) << "animation frames are not sprite changes: " << sprites.front().dump();
     ASSERT_EQ(anims.size(), 2u);
     EXPECT_EQ(anims[0]["obj"], "varkun");
@@ -547,9 +483,9 @@ TEST_F(AnimatorScene, AStateTheSetLacksIsSaidOnceWithObjectAndName) {
     anim().play("Runn");
     anim().play("Runn");  // asked every frame, said once
     EXPECT_EQ(anim().current(), "Run");
-    ASSERT_EQ(traced.warnings.size(), 1u);
-    EXPECT_NE(traced.warnings[0].find("\"varkun\""), std::string::npos) << traced.warnings[0];
-    EXPECT_NE(traced.warnings[0].find("\"Runn\""), std::string::npos) << traced.warnings[0];
+    ASSERT_EQ(context.warnings.size(), 1u);
+    EXPECT_NE(context.warnings[0].find("\"varkun\""), std::string::npos) << context.warnings[0];
+    EXPECT_NE(context.warnings[0].find("\"Runn\""), std::string::npos) << context.warnings[0];
 }
 
 TEST_F(AnimatorScene, FramesFollowTheFrameCountExactly) {
@@ -586,18 +522,15 @@ TEST_F(AnimatorScene, FramesFollowTheFrameCountExactly) {
 TEST_F(AnimatorScene, EventsFireOnTheirFrameOncePerPassThroughCallAll) {
     anim().play("Run");
     advance(16);  // frame 0 at advance 1, frame 2 at 11, frame 0 again at 16
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Hit@1", "Step@11", "Hit@16"}));
-    auto calls = traced.take("call");
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0]["obj"], "varkun");
-    EXPECT_EQ(calls[0]["name"], "Hit");
-    EXPECT_EQ(calls[1]["name"], "Step");
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hit@1", "Step@11", "Hit@16"}));
+    using Call = std::pair<vk::ObjectId, std::string>;
+    EXPECT_EQ(context.calls, (std::vector<Call>{{77, "Hit"}, {77, "Step"}, {77, "Hit"}}));
 }
 
 TEST_F(AnimatorScene, FastStateStillCallsEveryFrameItPasses) {
     anim().play("Blur");  // 120 fps: two frames per simulation frame
     advance(3);           // shows 0, 2, 4 -> passes frames 0..4
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Hit@2", "Step@3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hit@2", "Step@3"}));
 }
 
 TEST_F(AnimatorScene, NonLoopingGoesToNextOrHoldsLast) {
@@ -615,36 +548,36 @@ TEST_F(AnimatorScene, NonLoopingGoesToNextOrHoldsLast) {
     EXPECT_EQ(anim().current(), "Dead");  // no next: holds
     EXPECT_EQ(picture(), "Dead_0");
     // Die's event once; Dead's frame-0 event as soon as Dead starts, and never again while held.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Hit@3", "Step@5"}));
-    auto anims = traced.take("anim");
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hit@3", "Step@5"}));
+    auto anims = take("anim");
     ASSERT_EQ(anims.size(), 2u);
     EXPECT_EQ(anims[1]["state"], "Dead");
 
-    gCalls.clear();
+    calls.clear();
     anim().play("Fall");
     advance(100);
     EXPECT_EQ(picture(), "Fall_1");
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Hit@39"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hit@39"}));
 }
 
 TEST_F(AnimatorScene, EventThatStartsAnotherStateStopsTheOldOne) {
     anim().play("Trip");
     advance(1);
     // Switch runs first and starts Idle; the Hit on the same frame of Trip must not follow.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Switch@1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Switch@1"}));
     EXPECT_EQ(anim().current(), "Idle");
     EXPECT_EQ(picture(), "Idle_0");
 }
 
 TEST_F(AnimatorScene, SpriteTracesOnlyRealChanges) {
-    vk::Sprite& s = *obj->sprite;
+    vk::Sprite& s = *sprite;
     s.setPicture("A");
     s.setPicture("A");
     s.setVisible(true);  // already visible
     s.setVisible(false);
     s.setTint({1, 0, 0, 1});
     s.setTint({1, 0, 0, 1});
-    auto sprites = traced.take("sprite");
+    auto sprites = take("sprite");
     ASSERT_EQ(sprites.size(), 3u);
     EXPECT_EQ(sprites[0]["picture"], "A");
     EXPECT_EQ(sprites[1]["visible"], false);
@@ -817,7 +750,7 @@ aaaa
     }
     vk::Object& sprite(const std::string& name, int order, vk::Vec3 at = {}) {
         vk::Object& o = make(name, at);
-        o.sprite = std::make_unique<vk::Sprite>(o);
+        o.sprite = std::make_unique<vk::Sprite>(o.componentOwner());
         o.sprite->setPicture("Hero");
         o.sprite->order = order;
         return o;
@@ -861,11 +794,9 @@ r
                                "rim.sheet", errors))
         << describeAll(errors);
     atlas.pack();
-    vk::Game game{vk::GameServices{}};
-    vk::Object o(game, 1);
-    o.sprite = std::make_unique<vk::Sprite>(o);
-    o.sprite->order = 7;
-    const vk::Object* list[] = {&o};
+    testing_support::FakeComponentContext context;
+    const std::string name = "hero";
+    vk::Sprite sprite(context.owner(1, name));
     struct Case {
         const char* picture;
         vk::Color tint;
@@ -875,22 +806,23 @@ r
                           Case{"Body", {1, 0.5f, 1, 0.5f}, true}, Case{"Body", {1, 1, 1, 0.5f}, false},
                           Case{"Odd", {0, 0, 0, 1}, false}, Case{"Photo", {0, 0, 0, 1}, false}}) {
         SCOPED_TRACE(std::string(c.picture) + " tint r " + std::to_string(c.tint.r));
-        o.sprite->setPicture(c.picture);
-        o.sprite->setTint(c.tint);
-        vk::DrawList out;
-        vk::buildDrawList(std::span<const vk::Object* const>(list), atlas, out);
+        sprite.setPicture(c.picture);
+        sprite.setTint(c.tint);
+        std::vector<vk::DrawQuad> quads;
+        const bool drawn = vk::appendSpriteQuads(sprite, {}, 0.0f, atlas, quads);
         const vk::AtlasFrame* body = atlas.find(c.picture);
-        ASSERT_EQ(out.quads.size(), body ? (c.rim ? 2u : 1u) : 0u);
+        EXPECT_EQ(drawn, body != nullptr);
+        ASSERT_EQ(quads.size(), body ? (c.rim ? 2u : 1u) : 0u);
         if (!body) continue;
-        EXPECT_EQ(out.quads[0].tint, c.tint);
+        EXPECT_EQ(quads[0].tint, c.tint);
         if (!c.rim) continue;
         const vk::AtlasFrame* rim = atlas.find(std::string(c.picture) + "_rim");
-        const vk::DrawQuad& r = out.quads[1];
+        const vk::DrawQuad& r = quads[1];
         EXPECT_EQ(r.srcX, rim->x);
         EXPECT_EQ(r.srcY, rim->y);
         EXPECT_EQ(r.tint, (vk::Color{1, 1, 1, c.tint.a}));
-        EXPECT_FLOAT_EQ(r.x, out.quads[0].x);
-        EXPECT_FLOAT_EQ(r.w, out.quads[0].w);
+        EXPECT_FLOAT_EQ(r.x, quads[0].x);
+        EXPECT_FLOAT_EQ(r.w, quads[0].w);
     }
 }
 

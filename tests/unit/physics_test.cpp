@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/base/field_visitor.hpp"
-#include "engine/core/game.hpp"
-#include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/support/case_name.hpp"
@@ -17,19 +15,48 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A handful of objects driven straight through the game's physics world, one step per frame.
+// An object as the physics world sees it, with no game around it: an id, a body and colliders,
+// and the pose the world reads and writes back.
+struct Thing {
+    explicit Thing(vk::ObjectId id) : ident(id) {}
+    vk::ObjectId ident;
+    std::unique_ptr<vk::Body> body;
+    std::vector<vk::Collider> colliders;
+    bool on = true;
+    vk::Vec3 at{};
+    float degrees = 0.0f;
+    bool teleported = true;  // a new object is placed where it was made
+
+    vk::ObjectId id() const { return ident; }
+    vk::Vec3 position() const { return at; }
+    float rotation() const { return degrees; }
+    bool active() const { return on; }
+    void setActive(bool active) { on = active; }
+    // Moving it by hand moves its body there (a teleport), as for an object of the game.
+    void setPosition(vk::Vec3 p) {
+        at = p;
+        teleported = true;
+    }
+    void setRotation(float d) {
+        degrees = d;
+        teleported = true;
+    }
+    vk::BodyLink link() { return vk::BodyLink{ident, &body, &colliders, &on, &at, &degrees, &teleported}; }
+};
+
+// A handful of objects driven straight through a physics world, one step per frame.
 class PhysicsScene : public ::testing::Test {
 protected:
-    vk::Game game{vk::GameServices{}};
-    std::vector<std::unique_ptr<vk::Object>> objects;
+    vk::PhysicsWorld physics;
+    std::vector<std::unique_ptr<Thing>> objects;
     std::vector<vk::ContactEvent> events;
     vk::ObjectId nextId = 1000;
 
-    vk::PhysicsWorld& world() { return game.physics(); }
+    vk::PhysicsWorld& world() { return physics; }
 
-    vk::Object& make(vk::Vec3 at, bool withBody) {
-        objects.push_back(std::make_unique<vk::Object>(game, nextId++));
-        vk::Object& o = *objects.back();
+    Thing& make(vk::Vec3 at, bool withBody) {
+        objects.push_back(std::make_unique<Thing>(nextId++));
+        Thing& o = *objects.back();
         o.setPosition(at);
         if (withBody) o.body = std::make_unique<vk::Body>();
         return o;
@@ -49,17 +76,17 @@ protected:
         return c;
     }
     // A static ground, top at y = 0, wide enough for everything here.
-    vk::Object& ground() {
-        vk::Object& g = make({0.0f, -1.0f, 0.0f}, false);
+    Thing& ground() {
+        Thing& g = make({0.0f, -1.0f, 0.0f}, false);
         g.colliders.push_back(box({200.0f, 2.0f}));
-        world().add(g);
+        world().add(g.link());
         return g;
     }
     // A dynamic unit box, already added.
-    vk::Object& crate(vk::Vec3 at) {
-        vk::Object& o = make(at, true);
+    Thing& crate(vk::Vec3 at) {
+        Thing& o = make(at, true);
         o.colliders.push_back(box({1.0f, 1.0f}));
-        world().add(o);
+        world().add(o.link());
         return o;
     }
     // Steps n frames; returns the events of those frames (also kept in `events`).
@@ -69,14 +96,14 @@ protected:
         events.insert(events.end(), got.begin(), got.end());
         return got;
     }
-    static bool pairs(const vk::ContactEvent& e, const vk::Object& x, const vk::Object& y) {
+    static bool pairs(const vk::ContactEvent& e, const Thing& x, const Thing& y) {
         return (e.a == x.id() && e.b == y.id()) || (e.a == y.id() && e.b == x.id());
     }
 };
 
 TEST_F(PhysicsScene, FallingBodyBeginsOneCollisionWithTheGround) {
-    vk::Object& g = ground();
-    vk::Object& c = crate({0.0f, 5.0f, 2.0f});
+    Thing& g = ground();
+    Thing& c = crate({0.0f, 5.0f, 2.0f});
 
     auto got = run(180);
 
@@ -103,11 +130,11 @@ class TriggerOverlap : public PhysicsScene, public ::testing::WithParamInterface
 
 TEST_P(TriggerOverlap, ReportsOneTriggerEventWhenItOverlaps) {
     const TriggerCase& tc = GetParam();
-    vk::Object& g = ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
-    vk::Object& t = make({tc.objectAt.x, tc.objectAt.y, 0.0f}, false);
+    Thing& g = ground();
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& t = make({tc.objectAt.x, tc.objectAt.y, 0.0f}, false);
     t.colliders.push_back(tc.collider);
-    world().add(t);
+    world().add(t.link());
 
     run(30);
 
@@ -162,14 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhysicsScene, DisabledColliderReportsNothingAndReenablingReportsAgain) {
     ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
     run(20);
     events.clear();
 
-    vk::Object& t = make({0.0f, 0.5f, 0.0f}, false);
+    Thing& t = make({0.0f, 0.5f, 0.0f}, false);
     t.colliders.push_back(box({2.0f, 2.0f}, true));
     t.colliders[0].enabled = false;
-    world().add(t);
+    world().add(t.link());
     EXPECT_TRUE(run(30).empty());
 
     t.colliders[0].enabled = true;
@@ -201,10 +228,10 @@ class ColliderResize : public PhysicsScene, public ::testing::WithParamInterface
 TEST_P(ColliderResize, ContactsFollowTheNewSize) {
     const ResizeCase& rc = GetParam();
     ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
-    vk::Object& t = make({3.0f, 0.5f, 0.0f}, false);  // the crate spans x -0.5 to 0.5
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& t = make({3.0f, 0.5f, 0.0f}, false);  // the crate spans x -0.5 to 0.5
     t.colliders.push_back(rc.before);
-    world().add(t);
+    world().add(t.link());
     auto withTrigger = [&](const std::vector<vk::ContactEvent>& got) {
         int n = 0;
         for (const auto& e : got) n += pairs(e, t, c) ? 1 : 0;
@@ -231,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, AResizedRestingBodyStaysOnTheGroundWithoutASecondBegin) {
-    vk::Object& g = ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& g = ground();
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
     run(30);
     events.clear();
     c.colliders[0].size = {3.0f, 1.0f};  // as a runner widening its box on the ground
@@ -246,9 +273,9 @@ TEST_F(PhysicsScene, AResizedRestingBodyStaysOnTheGroundWithoutASecondBegin) {
 }
 
 TEST_F(PhysicsScene, DisabledSolidColliderLetsABodyFallThrough) {
-    vk::Object& g = ground();
+    Thing& g = ground();
     g.colliders[0].enabled = false;
-    vk::Object& c = crate({0.0f, 2.0f, 0.0f});
+    Thing& c = crate({0.0f, 2.0f, 0.0f});
 
     EXPECT_TRUE(run(60).empty());
     EXPECT_LT(c.position().y, -2.0f);
@@ -256,10 +283,10 @@ TEST_F(PhysicsScene, DisabledSolidColliderLetsABodyFallThrough) {
 
 TEST_F(PhysicsScene, TeleportedStaticTriggerBeginsContactWithRestingBody) {
     ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
-    vk::Object& t = make({30.0f, 0.5f, 0.0f}, false);  // colliders, no body: static
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& t = make({30.0f, 0.5f, 0.0f}, false);  // colliders, no body: static
     t.colliders.push_back(box({1.0f, 1.0f}, true));
-    world().add(t);
+    world().add(t.link());
     run(120);  // long enough that a sleeping world would have put the crate to sleep
     events.clear();
 
@@ -274,12 +301,12 @@ TEST_F(PhysicsScene, TeleportedStaticTriggerBeginsContactWithRestingBody) {
 
 TEST_F(PhysicsScene, InactiveObjectHasNoContactsUntilActivated) {
     ground();
-    vk::Object& c = crate({0.0f, 0.5f, 0.0f});
+    Thing& c = crate({0.0f, 0.5f, 0.0f});
     run(10);
-    vk::Object& t = make({0.0f, 0.5f, 0.0f}, false);
+    Thing& t = make({0.0f, 0.5f, 0.0f}, false);
     t.colliders.push_back(box({1.0f, 1.0f}, true));
     t.setActive(false);
-    world().add(t);
+    world().add(t.link());
     events.clear();
 
     EXPECT_TRUE(run(10).empty());
@@ -300,12 +327,12 @@ class ContinuousForce : public PhysicsScene, public ::testing::WithParamInterfac
 
 TEST_P(ContinuousForce, MovesTheBodyByForceOverMass) {
     const ForceCase& fc = GetParam();
-    vk::Object& o = make({0.0f, 0.0f, 0.0f}, true);
+    Thing& o = make({0.0f, 0.0f, 0.0f}, true);
     o.colliders.push_back(box({1.0f, 2.0f}));
     o.colliders.push_back(circle(0.5f));  // two shapes: the total must still be Body::mass
     o.body->mass = fc.mass;
     o.body->gravityScale = 0.0f;
-    world().add(o);
+    world().add(o.link());
 
     constexpr int n = 60;
     for (int i = 0; i < n; ++i) {
@@ -338,9 +365,9 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContinuousForce,
                          });
 
 TEST_F(PhysicsScene, SetVelocityTakesEffectAndIsReadBackAfterTheStep) {
-    vk::Object& o = make({1.0f, 2.0f, 3.0f}, true);
+    Thing& o = make({1.0f, 2.0f, 3.0f}, true);
     o.colliders.push_back(box({1.0f, 1.0f}));
-    world().add(o);
+    world().add(o.link());
     run(1);
 
     o.body->setVelocity({3.0f, 4.0f});
@@ -356,9 +383,9 @@ TEST_F(PhysicsScene, SetVelocityTakesEffectAndIsReadBackAfterTheStep) {
 }
 
 TEST_F(PhysicsScene, GravityScaleAndDragAreTakenEveryStep) {
-    vk::Object& o = make({0.0f, 0.0f, 0.0f}, true);
+    Thing& o = make({0.0f, 0.0f, 0.0f}, true);
     o.colliders.push_back(box({1.0f, 1.0f}));
-    world().add(o);
+    world().add(o.link());
     run(1);
     EXPECT_NEAR(o.body->velocity().y, -9.81f * kDt, 1e-4f);
 
@@ -373,10 +400,10 @@ TEST_F(PhysicsScene, GravityScaleAndDragAreTakenEveryStep) {
 }
 
 TEST_F(PhysicsScene, KinematicBodyMovesAtItsVelocityAndIgnoresGravity) {
-    vk::Object& k = make({0.0f, 0.0f, 0.0f}, true);
+    Thing& k = make({0.0f, 0.0f, 0.0f}, true);
     k.body->type = vk::BodyType::Kinematic;
     k.colliders.push_back(box({1.0f, 1.0f}));
-    world().add(k);
+    world().add(k.link());
     k.body->setVelocity({-6.0f, 0.0f});
     run(60);
     EXPECT_NEAR(k.position().x, -6.0f, 1e-3f);
@@ -384,16 +411,16 @@ TEST_F(PhysicsScene, KinematicBodyMovesAtItsVelocityAndIgnoresGravity) {
 }
 
 TEST_F(PhysicsScene, RotationIsInDegrees) {
-    vk::Object& g = ground();
+    Thing& g = ground();
     // Long thin bars turned upright (x -0.1..0.1 about their centre): a crate falling 0.8 to the side
     // passes them by. Flat, or turned 90 radians, a bar would be in the way. One bar is turned before
     // it enters the world, the other by a teleport afterwards.
-    std::vector<vk::Object*> crates;
+    std::vector<Thing*> crates;
     for (float x : {0.0f, 10.0f}) {
-        vk::Object& bar = make({x, 3.0f, 0.0f}, false);
+        Thing& bar = make({x, 3.0f, 0.0f}, false);
         bar.colliders.push_back(box({4.0f, 0.2f}));
         if (x == 0.0f) bar.setRotation(90.0f);
-        world().add(bar);
+        world().add(bar.link());
         if (x != 0.0f) bar.setRotation(90.0f);
         crates.push_back(&crate({x + 0.8f, 8.0f, 0.0f}));
     }
@@ -402,11 +429,11 @@ TEST_F(PhysicsScene, RotationIsInDegrees) {
     EXPECT_TRUE(pairs(got[0], g, *crates[0]) || pairs(got[0], g, *crates[1]));
     EXPECT_TRUE(pairs(got[1], g, *crates[0]) || pairs(got[1], g, *crates[1]));
 
-    vk::Object& spinner = make({0.0f, 20.0f, 0.0f}, true);
+    Thing& spinner = make({0.0f, 20.0f, 0.0f}, true);
     spinner.colliders.push_back(box({1.0f, 1.0f}));
     spinner.body->fixedRotation = false;
     spinner.body->gravityScale = 0.0f;
-    world().add(spinner);
+    world().add(spinner.link());
     spinner.body->setAngularVelocity(90.0f);
     run(60);
     EXPECT_NEAR(spinner.rotation(), 90.0f, 0.1f);
@@ -414,17 +441,17 @@ TEST_F(PhysicsScene, RotationIsInDegrees) {
 }
 
 TEST_F(PhysicsScene, RemovingBodiesKeepsTheOthersIntact) {
-    vk::Object& g = ground();
-    vk::Object& a = crate({-3.0f, 3.0f, 0.0f});
-    vk::Object& b = crate({0.0f, 3.0f, 0.0f});
-    vk::Object& c = crate({3.0f, 3.0f, 0.0f});
+    Thing& g = ground();
+    Thing& a = crate({-3.0f, 3.0f, 0.0f});
+    Thing& b = crate({0.0f, 3.0f, 0.0f});
+    Thing& c = crate({3.0f, 3.0f, 0.0f});
     ASSERT_EQ(world().bodyCount(), 4u);
 
-    world().remove(a);
-    world().remove(c);  // was moved into a's place
-    world().remove(a);  // unknown now: nothing happens
-    vk::Object stranger(game, 1);
-    world().remove(stranger);
+    world().remove(a.id());
+    world().remove(c.id());  // was moved into a's place
+    world().remove(a.id());  // unknown now: nothing happens
+    Thing stranger(1);
+    world().remove(stranger.id());
     EXPECT_EQ(world().bodyCount(), 2u);
 
     auto got = run(120);
@@ -436,11 +463,11 @@ TEST_F(PhysicsScene, RemovingBodiesKeepsTheOthersIntact) {
 }
 
 TEST_F(PhysicsScene, ObjectsWithoutBodyOrCollidersAreIgnored) {
-    vk::Object& plain = make({0.0f, 0.0f, 0.0f}, false);
-    world().add(plain);
+    Thing& plain = make({0.0f, 0.0f, 0.0f}, false);
+    world().add(plain.link());
     EXPECT_EQ(world().bodyCount(), 0u);
-    vk::Object& c = crate({0.0f, 0.0f, 0.0f});
-    world().add(c);  // again: rebuilt, not doubled
+    Thing& c = crate({0.0f, 0.0f, 0.0f});
+    world().add(c.link());  // again: rebuilt, not doubled
     EXPECT_EQ(world().bodyCount(), 1u);
 }
 

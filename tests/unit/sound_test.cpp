@@ -14,11 +14,12 @@
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/pending_audio.hpp"
 #include "engine/sound/synth.hpp"
 #include "engine/store/store.hpp"
+#include "tests/support/fake_component_context.hpp"
 #include "tests/support/temp_assets.hpp"
 
 namespace {
@@ -938,14 +939,39 @@ TEST(SoundSource, AnUnknownOrEmptyClipDoesNothingSafely) {
     EXPECT_EQ(w.soundEvents().size(), 1u);  // only the play on start
 }
 
+// A sink that hears nothing (headless) gets no clip, yet the trace says every play the same way;
+// a stop reaches the sink only after a play.
+TEST(SoundSource, TheTraceIsTheSameWhetherOrNotTheSinkHears) {
+    for (const bool hears : {true, false}) {
+        SCOPED_TRACE(hears ? "hears" : "silent");
+        testing_support::FakeComponentContext context;
+        context.sink.hears = hears;
+        context.addClip("beep", 0.5);
+        const std::string name = "speaker";
+        vk::SoundSource source(context.owner(3, name));
+        source.stop();
+        source.clip = vk::ClipRef{"beep"};
+        source.play();
+        source.playOneShot(vk::ClipRef{"beep"});
+        source.stop();
+        const std::vector<std::string> heard = {"play 3 22050", "oneshot 3 22050", "stop 3"};
+        EXPECT_EQ(context.sink.log, hears ? heard : std::vector<std::string>{"stop 3"});
+        const auto lines = context.traceLines.takeLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find(R"("obj":"speaker","clip":"beep","mode":"play")"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find(R"("obj":"speaker","clip":"beep","mode":"oneshot")"), std::string::npos) << lines[1];
+    }
+}
+
 TEST(SoundSource, AZeroLengthClipIsNeverPlaying) {
-    vk::Game game(vk::GameServices{});
+    vk::ClipLibrary clips;
     std::vector<vk::AssetError> errors;
-    ASSERT_TRUE(game.assets().clips().add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n",
-                                          "nothing.sfx", errors));
-    vk::Object speaker(game, 1);
-    speaker.name = "speaker";
-    vk::SoundSource source(speaker);
+    ASSERT_TRUE(clips.add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n", "nothing.sfx", errors));
+    ASSERT_EQ(clips.length("nothing"), 0.0);
+    testing_support::FakeComponentContext context;
+    context.addClip("nothing", clips.length("nothing"));
+    const std::string name = "speaker";
+    vk::SoundSource source(context.owner(1, name));
     source.clip = vk::ClipRef{"nothing"};
     source.play();
     EXPECT_FALSE(source.isPlaying());

@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -17,6 +12,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "tests/support/fake_component_context.hpp"
+#include "tests/support/trace.hpp"
 
 namespace {
 
@@ -42,44 +39,24 @@ TEST(Button, ContainsIncludesItsEdges) {
 
 // A text's starting value, set by loading, is not a change; setText traces only real changes.
 TEST(Text, TracesOnlyWhenTheTextChanges) {
-    static std::atomic<int> made{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("varkun_ui_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "trace.jsonl").string();
-    std::vector<json> texts;
-    {
-        vk::Trace trace;
-        ASSERT_TRUE(trace.open(path));
-        vk::GameServices services;
-        services.trace = &trace;
-        vk::Game game(services);
-        vk::Object o(game, 5);
-        o.name = "distance bar";
-        o.text = std::make_unique<vk::Text>(o);
+    testing_support::FakeComponentContext context;
+    const std::string name = "distance bar";
+    vk::Text text(context.owner(5, name));
 
-        json start = {{"text", "0 m"}};
-        vk::ReferenceResolver resolver;
-        std::vector<vk::AssetError> errors;
-        vk::JsonFieldReader reader(start, "scene.json", "/objects/0/text", resolver, errors);
-        o.text->fields(reader);
-        ASSERT_TRUE(errors.empty());
-        EXPECT_EQ(o.text->text(), "0 m");
+    json start = {{"text", "0 m"}};
+    vk::ReferenceResolver resolver;
+    std::vector<vk::AssetError> errors;
+    vk::JsonFieldReader reader(start, "scene.json", "/objects/0/text", resolver, errors);
+    text.fields(reader);
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(text.text(), "0 m");
 
-        o.text->setText("0 m");
-        o.text->setText("12 m");
-        o.text->setText("12 m");
-        o.text->setText("");
-        trace.open((dir / "rest.jsonl").string());  // flush what was written
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            json j = json::parse(line);
-            if (j["ev"] == "text") texts.push_back(j);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    text.setText("0 m");
+    text.setText("12 m");
+    text.setText("12 m");
+    text.setText("");
+    const auto texts =
+        testing_support::eventsMatching(testing_support::parseTrace(context.traceLines.takeLines()), {{"ev", "text"}});
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]["obj"], "distance bar");
     EXPECT_EQ(texts[0]["text"], "12 m");
@@ -88,12 +65,12 @@ TEST(Text, TracesOnlyWhenTheTextChanges) {
 
 // Components load through the same reader as behaviours: every key must land in the right field.
 TEST(UiFields, TextAndImageReadFromJson) {
-    vk::Game game{vk::GameServices{}};
-    vk::Object o(game, 1);
+    testing_support::FakeComponentContext context;
+    const std::string name = "play";
     vk::ReferenceResolver resolver;
     std::vector<vk::AssetError> errors;
 
-    vk::Text text(o);
+    vk::Text text(context.owner(1, name));
     json t = {{"text", "¿Jugar?"}, {"size", 1.5}, {"color", {1, 0.5, 0}},
               {"align", "right"},  {"wrap", 12},  {"order", 120}};
     vk::JsonFieldReader tr(t, "s.json", "/objects/0/text", resolver, errors);
@@ -150,7 +127,7 @@ TEST(UiApi, ButtonPictureAndColourReachWhatDrawsTheButton) {
     withImage.image = std::make_unique<vk::Image>();
     vk::Object& withSprite = game.createObject("selectJurrik", {});
     withSprite.button = std::make_unique<vk::Button>();
-    withSprite.sprite = std::make_unique<vk::Sprite>(withSprite);
+    withSprite.sprite = std::make_unique<vk::Sprite>(withSprite.componentOwner());
     vk::Object& panel = game.createObject("infernoBG", {});
     panel.image = std::make_unique<vk::Image>();  // an image, but no button
 
@@ -172,9 +149,9 @@ TEST(UiFields, AlignNamesRoundTrip) {
     for (const char* name : {"left", "center", "right"}) {
         vk::TextAlign a = vk::TextAlign::Center;
         ASSERT_TRUE(vk::parseTextAlign(name, a)) << name;
-        vk::Game game{vk::GameServices{}};
-        vk::Object o(game, 1);
-        vk::Text text(o);
+        testing_support::FakeComponentContext context;
+        const std::string owner = "label";
+        vk::Text text(context.owner(1, owner));
         text.align = a;
         vk::JsonFieldWriter w([](vk::ObjectId) { return std::string(); });
         text.fields(w);

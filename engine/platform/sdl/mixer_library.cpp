@@ -10,7 +10,9 @@ MixerCalls gCalls;
 void* gLibrary = nullptr;
 bool gLoaded = false;
 
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+// The page links the mixer in; there is no library to name.
+#elif defined(_WIN32)
 constexpr const char* kLibrary = "SDL2_mixer.dll";
 #elif defined(__APPLE__)
 constexpr const char* kLibrary = "libSDL2_mixer-2.0.0.dylib";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/base/replace_file.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 

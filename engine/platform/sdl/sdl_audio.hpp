@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/sound/audio_sink.hpp"
+#include "engine/base/audio_sink.hpp"
 
 struct Mix_Chunk;
 

@@ -1,4 +1,4 @@
-#include "engine/data/json_text.hpp"
+#include "engine/base/json_text.hpp"
 
 #include <algorithm>
 #include <set>
