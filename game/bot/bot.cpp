@@ -1,5 +1,6 @@
 #include "game/bot/bot.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varkun::bot {
@@ -151,6 +152,14 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     watchSlide(*r, false);
     runner_.slideLength = slideLength_;
     runner_.slideTop = slideTop_;
+    // The box says how much of a slide is left, whatever started it (a down on the frame of a
+    // landing slides too).
+    if (lowFrames_ > 0) {
+        if (runner_.state == RunnerModel::State::Running) runner_.state = RunnerModel::State::Sliding;
+        runner_.slideFrames = std::max(1, slideLength_ - lowFrames_);
+    } else {
+        runner_.slideFrames = 0;
+    }
     const bool running = runner_.state == RunnerModel::State::Running;
     Press p = planner_.next(runner_, world_);
     // A slide is tried once while all is quiet, to learn what it does before it is needed.
@@ -179,7 +188,8 @@ void Bot::watchSlide(const SeenObject& runner, bool slideStarted) {
         return;
     }
     if (lowFrames_ > 0 && slideWatched_) {
-        slideLength_ = lowFrames_;
+        // The longest whole one: a slide seen from a late start looks shorter than it is.
+        slideLength_ = slideKnown_ ? std::max(slideLength_, lowFrames_) : lowFrames_;
         slideKnown_ = true;
     }
     lowFrames_ = 0;
@@ -197,12 +207,12 @@ void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (menuPresses_ >= menuPressesLeft_) {
         for (const SeenObject* b : buttons)
             if (b->name == "back" || b->name == "skip") {
-                pressButton(b->name, out);
+                pressButton(std::string(b->name), out);
                 return;
             }
     }
     ++menuPresses_;
-    pressButton(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name, out);
+    pressButton(std::string(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name), out);
 }
 
 }  // namespace varkun::bot

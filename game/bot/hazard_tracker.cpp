@@ -76,7 +76,12 @@ const WarningKind kWarnings[] = {
      kNever},
 };
 
-const WarningKind* warningKind(const std::string& templateName) {
+// A box centred there comes within `by` of the runner's place in x.
+bool passes(vk::Vec2 centre, vk::Vec2 half, float by) {
+    return std::abs(centre.x - kRunnerX) - half.x - kRunnerHalfW < by;
+}
+
+const WarningKind* warningKind(std::string_view templateName) {
     for (const WarningKind& w : kWarnings)
         if (templateName == w.templateName) return &w;
     return nullptr;
@@ -91,8 +96,8 @@ bool isWarning(const SeenObject& o) {
 bool dangerous(const SeenObject& o, const SeenCollider& c) {
     if (!c.trigger) return false;
     if (o.name == "varkun" || o.tag == "Destroyer") return false;
-    // Collectibles and bouncers help.
-    return o.templateName != "mate" && o.templateName != "bumper";
+    // Collectibles and bouncers (on their own or on a platform) help.
+    return o.templateName != "mate" && o.templateName != "bumper" && o.tag != "Ground";
 }
 
 void HazardTracker::clear() {
@@ -110,7 +115,7 @@ void HazardTracker::observe(const WorldView& view) {
     bouncers_.clear();
     for (const SeenObject& o : view.objects) {
         if (isWarning(o) &&
-            warnings_.try_emplace(o.id, Warning{view.frame, o.position, o.templateName}).second)
+            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName)}).second)
             ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
@@ -124,7 +129,8 @@ void HazardTracker::observe(const WorldView& view) {
                 supports_.push_back(s);
                 continue;
             }
-            if (c.trigger && o.templateName == "bumper") {
+            // A ring on what one stands on is a bouncer too.
+            if (c.trigger && (o.templateName == "bumper" || o.tag == "Ground")) {
                 bouncers_.push_back({c.box.centre.x, c.box.centre.y, c.box.half.x, -kScrollStep});
                 continue;
             }
@@ -139,7 +145,7 @@ void HazardTracker::observe(const WorldView& view) {
             if (std::abs(c.box.centre.x - kRunnerX) - c.box.half.x > kNear) continue;
             // Its speed is read from two places and its push from three; until then what its
             // warning said is the better guess.
-            if (!t.near || t.seen <= 3) ++news_;
+            if (!t.near) ++news_;
             t.near = true;
             if (t.seen < 3 && announced(o.templateName, view.frame)) continue;
             foresee(t, o, c.box.half);
@@ -159,7 +165,7 @@ void HazardTracker::observe(const WorldView& view) {
     }
 }
 
-bool HazardTracker::announced(const std::string& fighter, std::int64_t frame) const {
+bool HazardTracker::announced(std::string_view fighter, std::int64_t frame) const {
     for (const auto& [id, w] : warnings_) {
         const WarningKind* kind = warningKind(w.templateName);
         if (kind && fighter == kind->fighter && frame - w.firstSeen <= kWarningKeep) return true;
@@ -168,7 +174,7 @@ bool HazardTracker::announced(const std::string& fighter, std::int64_t frame) co
 }
 
 // Box2D's step: speed gains the push, loses to drag, then carries the box.
-void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) {
+void HazardTracker::foresee(Track& t, const SeenObject& o, vk::Vec2 half) {
     // The ground fighter walks in on its ledge and, once past this point, drops onto the runner.
     constexpr float kLeapBelowX = -7.0f;
     constexpr float kLeapPull = -9.81f * 7.0f;
@@ -178,6 +184,22 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
 
     Foreseen f;
     f.half = half;
+    // It is where it was foreseen to be: the path foreseen holds, a frame on.
+    constexpr float kWhereForeseen = 0.01f;
+    if (t.seen > 3 && t.foreseen.size() == static_cast<std::size_t>(kHorizon) &&
+        std::abs(t.foreseen[0].x - t.last.x) < kWhereForeseen &&
+        std::abs(t.foreseen[0].y - t.last.y) < kWhereForeseen) {
+        f.centres = std::move(t.foreseen);
+        const vk::Vec2 end = f.centres[kHorizon - 1], before = f.centres[kHorizon - 2];
+        std::rotate(f.centres.begin(), f.centres.begin() + 1, f.centres.end());
+        f.centres[kHorizon - 1] = {2.0f * end.x - before.x, 2.0f * end.y - before.y};
+        f.until = t.until < kHorizon ? std::max(0, t.until - 1)
+                                     : (f.centres[kHorizon - 1].y < spentBelow ? kHorizon - 1 : kHorizon);
+        t.foreseen = f.centres;
+        t.until = f.until;
+        hazards_.push_back(std::move(f));
+        return;
+    }
     f.until = kHorizon;
     f.centres.resize(kHorizon);
     const float keep = 1.0f / (1.0f + kFrame * o.drag);
@@ -202,6 +224,19 @@ void HazardTracker::foresee(const Track& t, const SeenObject& o, vk::Vec2 half) 
         f.centres[k] = c;
         if (c.y < spentBelow && f.until == kHorizon) f.until = k;
     }
+    // Going as it was foreseen a frame ago (the same path, a frame on), where it passes the
+    // runner's place: nothing new.
+    constexpr float kSamePath = 0.05f;
+    constexpr float kPassing = 1.5f;  // this near the runner's place in x, the path matters
+    bool same = t.foreseen.size() == f.centres.size();
+    for (std::size_t k = 0; same && k + 1 < t.foreseen.size() && static_cast<int>(k) < f.until; ++k) {
+        const vk::Vec2 was = t.foreseen[k + 1], now = f.centres[k];
+        if (!passes(was, half, kPassing) && !passes(now, half, kPassing)) continue;
+        same = std::abs(was.x - now.x) < kSamePath && std::abs(was.y - now.y) < kSamePath;
+    }
+    if (!same) ++news_;
+    t.foreseen = f.centres;
+    t.until = f.until;
     hazards_.push_back(std::move(f));
 }
 

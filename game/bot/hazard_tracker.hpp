@@ -39,8 +39,12 @@ private:
         int seen = 0;
         std::int64_t frame = 0;
         bool near = false;  // it has come close enough to be foreseen
+        std::vector<vk::Vec2> foreseen;  // where it was last foreseen to go (empty: not yet)
+        int until = 0;                   // and when it was foreseen to be spent
     };
-    void foresee(const Track& t, const SeenObject& o, vk::Vec2 half);
+    // Foresees the track's box and, when that differs from what was foreseen a frame ago, counts
+    // it as news.
+    void foresee(Track& t, const SeenObject& o, vk::Vec2 half);
     struct Warning {
         std::int64_t firstSeen = 0;
         vk::Vec2 where;
@@ -48,7 +52,7 @@ private:
     };
     void foreseeWarning(const Warning& w, std::int64_t age);
     // A warning for this kind of fighter is still in mind.
-    bool announced(const std::string& fighter, std::int64_t frame) const;
+    bool announced(std::string_view fighter, std::int64_t frame) const;
 
     std::unordered_map<std::uint64_t, Track> tracks_;
     // Warnings by object, kept a little after they go: their fighter's first frames are hard to read.

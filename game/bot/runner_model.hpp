@@ -51,6 +51,13 @@ struct RunnerModel {
     bool inBouncer = false;  // inside a bouncer: it gives its jump once a pass
 
     float top() const { return slideFrames > 0 ? y + slideTop : y + kRunnerHalfH; }
+    // In the same place, moving the same way, with the same choices left: from here on the two
+    // go alike.
+    bool sameAs(const RunnerModel& o) const {
+        return y == o.y && vy == o.vy && gravityScale == o.gravityScale && jumps == o.jumps &&
+               state == o.state && slideFrames == o.slideFrames && goBackFrames == o.goBackFrames &&
+               onSupport == o.onSupport && inBouncer == o.inBouncer;
+    }
     float bottom() const { return y - kRunnerHalfH; }
 
     // What the runner does with this frame's press, after the physics step. True when it jumped.

@@ -49,6 +49,11 @@ const std::vector<Plan>& candidatePlans() {
     return plans;
 }
 
+constexpr float kLevel = 1.0f;       // higher than this above the feet, a top is another level
+constexpr float kClimbBonus = 2.5f;  // what ending a level up takes off a sequence's cost
+constexpr int kClimbWithin = 70;     // a way up starts no sooner than this before the edge comes
+constexpr float kNoClimb = 1e9f;
+
 float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
@@ -111,22 +116,39 @@ void Lookahead::build(const HazardTracker& world) {
 }
 
 // Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
-// the runner and the closest call so far as each frame begins.
+// the runner and the closest call so far as each frame begins; with `gaps`, the closest call of
+// each frame. With `waiting`, a runner that comes to be as the waiting one ends as it does.
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    std::vector<std::pair<RunnerModel, float>>* record = nullptr) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
+                    std::vector<float>* gaps = nullptr) {
     PlanOutcome out;
     out.clearance = kComfort;
+    if (gaps) gaps->clear();
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
+    // (A recorded trail is kept whole: longer sequences go on from any frame of it.)
+    const int waitingFrom = waiting ? waiting->from : 0;
+    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames->size()) : 0;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
+        if (k > lastPress && k >= waitingFrom && k < waitingTo &&
+            runner.sameAs((*waiting->frames)[static_cast<std::size_t>(k - waitingFrom)].first)) {
+            const PlanOutcome& w = waiting->outcome;
+            out.hitAt = w.hitAt;
+            out.footing = w.footing;
+            out.standsAt = w.standsAt;
+            out.clearance = std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
+            return out;
+        }
+        if (gaps) gaps->push_back(kComfort);
         const bool clean = runner.step(ahead.supports(k), k + 1);
         if (!ahead.bouncers().empty()) runner.bounce(ahead.bouncers(), k + 1);
         if (!clean) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
+            if (gaps) gaps->back() = 0.0f;
             return out;
         }
         const float cy = (runner.top() + runner.bottom()) * 0.5f;
@@ -135,6 +157,7 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
                                        std::abs(d->centre.y - cy) - (d->half.y + hh));
             out.clearance = std::min(out.clearance, gap);
+            if (gaps) gaps->back() = std::min(gaps->back(), gap);
             if (gap < kMargin) {
                 out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
                 out.hitAt = k;
@@ -143,18 +166,49 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
         }
         runner.press(plan.at(k));
     }
+    if (runner.onSupport) out.standsAt = runner.bottom();
     return out;
 }
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead) {
-    return rollOut(runner, plan, ahead, 0, kHorizon);
+// Each frame's closest call (as rollOut keeps them) into the closest from each frame on, one entry
+// a frame of its trail.
+void closestFromEachFrame(std::vector<float>& gaps, std::size_t frames) {
+    gaps.resize(frames, kComfort);  // the frame it stopped on was not played
+    for (std::size_t k = gaps.size(); k-- > 1;) gaps[k - 1] = std::min(gaps[k - 1], gaps[k]);
+}
+
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead, const WaitingTrail* waiting) {
+    return rollOut(runner, plan, ahead, 0, kHorizon, nullptr, waiting);
 }
 
 bool RunnerPlanner::calm() const {
     return held_ && plan_.count == 0 && comfortable(promised_);
 }
 
+// The runner stands still on what it stood on, waiting as planned, and the world brought nothing
+// new: what the held sequence promised still holds, a frame on.
+bool RunnerPlanner::standsAsForeseen(const RunnerModel& runner, const HazardTracker& world) const {
+    constexpr int kLookAgainEvery = 8;  // frames: even so, the way is gone over now and then
+    const RunnerModel& was = lastRunner_;
+    return held_ && world.news() == news_ && promised_.safe() && sinceLook_ < kLookAgainEvery &&
+           world.supports().size() == supportsSeen_ && world.bouncers().size() == bouncersSeen_ &&
+           plan_.shifted().at(0) == Press::None && runner.onSupport && was.onSupport && runner.vy == 0.0f &&
+           runner.y == was.y && runner.state == was.state && runner.jumps == was.jumps &&
+           runner.gravityScale == was.gravityScale && runner.slideFrames == std::max(0, was.slideFrames - 1) &&
+           runner.goBackFrames == std::max(0, was.goBackFrames - 1);
+}
+
 Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world) {
+    const bool coast = standsAsForeseen(runner, world);
+    lastRunner_ = runner;
+    supportsSeen_ = world.supports().size();
+    bouncersSeen_ = world.bouncers().size();
+    if (coast) {
+        ++sinceLook_;
+        plan_ = plan_.shifted();
+        return plan_.at(0);
+    }
+    sinceLook_ = 0;
     ahead_.build(world);
     if (world.news() != news_) {
         news_ = world.news();
@@ -237,10 +291,14 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
         const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
         if (!first.safe() && first.hitAt < start) continue;
         // The lead, then waiting: each tail goes on from where that leaves the runner.
-        std::vector<std::pair<RunnerModel, float>>& after = leadTrail_;
+        Trail& after = leadTrail_;
         after.clear();
         RunnerModel waiter = at;
-        const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
+        leadWaiting_.frames = &after;
+        leadWaiting_.from = start;
+        const PlanOutcome waited = leadWaiting_.outcome =
+            rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
+        closestFromEachFrame(leadWaiting_.closestFrom, after.size());
         for (const Plan& tail : candidatePlans()) {
             if (tail.count > kTailPresses) break;  // sorted by presses
             if (bestOutcome.safe() &&
@@ -256,7 +314,7 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
             }
             const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
             RunnerModel r = from.first;
-            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon);
+            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
             o.clearance = std::min({o.clearance, first.clearance, from.second});
             const float c = cost(joined, o);
             if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
@@ -268,13 +326,54 @@ void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutc
     }
 }
 
+// Up on a platform the runner is out of reach of what comes along the ground and what leaps out of
+// it: when a raised platform comes in, the first way up onto it (the fewest presses, then the
+// soonest) that is safe, or comfortable.
+bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcome) const {
+    if (climbAbove_ >= kNoClimb) return false;
+    for (const Plan& plan : candidatePlans()) {
+        if (plan.count > 2) break;  // sorted by presses
+        const int first = plan.steps[0].frame;
+        // A way up is a jump that starts before the platform's edge is over the runner.
+        if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
+        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
+        RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+        PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
+        o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
+        if (!o.safe() || (comfortably && !comfortable(o)) || o.standsAt <= climbAbove_) continue;
+        found = plan;
+        outcome = o;
+        return true;
+    }
+    return false;
+}
+
 Press RunnerPlanner::search(const RunnerModel& runner) {
     sinceSearch_ = 0;
     held_ = false;
     waiting_.clear();
-    for (Trail& t : openings_) t.from = -1;
+    for (Opening& t : openings_) t.from = -1;
     RunnerModel waiter = runner;
-    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
+    const PlanOutcome idle =
+        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
+    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
+    waitingTrail_.frames = &waiting_;
+    waitingTrail_.outcome = idle;
+    const WaitingTrail* const waiting = &waitingTrail_;
+    // A raised platform coming in soon while the runner is down on the ground (or will be, if it
+    // waits), with both jumps to get up there.
+    climbAbove_ = kNoClimb;
+    const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
+    float groundTop = -1e9f;
+    for (const Support& s : ahead_.supports(0))
+        if (s.vx == 0.0f) groundTop = std::max(groundTop, s.top);
+    if (feet < groundTop + kLevel && runner.onSupport && runner.jumps == 2)
+        for (int k = 0; k < kClimbWithin && climbAbove_ >= kNoClimb; ++k)
+            for (const Support& s : ahead_.supports(k))
+                if (s.vx != 0.0f && s.top > feet + kLevel) {
+                    climbAbove_ = feet + kLevel;
+                    edgeAt_ = k;
+                }
     if (comfortable(idle)) {
         plan_ = Plan{};
         promised_ = idle;
@@ -284,12 +383,18 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
         const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
                           runner.slideFrames == 0 && runner.jumps == 2;
+        if (Plan up; findClimb(true, up, promised_)) {
+            plan_ = up;
+            held_ = true;
+            return plan_.at(0);
+        }
         Plan chore;
         if (spent) chore.then(0, Press::Down);
         if (slid) chore.then(0, Press::Up).then(1, Press::Down);
         if (chore.count > 0) {
-            const PlanOutcome o = tryPlan(runner, chore, ahead_);
-            if (comfortable(o)) {
+            const PlanOutcome o = tryPlan(runner, chore, ahead_, waiting);
+            // Not at the cost of the level the runner is about to stand on.
+            if (comfortable(o) && o.standsAt > idle.standsAt - 0.5f) {
                 plan_ = chore;
                 promised_ = o;
             }
@@ -315,7 +420,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             continue;
         }
         PlanOutcome o;
-        Trail& opening = openings_[openingIndex(plan.steps[0])];
+        Opening& opening = openings_[openingIndex(plan.steps[0])];
         if (plan.count == 1) {
             // Kept frame by frame: longer plans that start the same way go on from it.
             opening.frames.clear();
@@ -335,7 +440,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
                 continue;
             }
             RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
-            o = rollOut(r, plan, ahead_, second, kHorizon);
+            o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, waiting);
             o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
         }
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
@@ -344,6 +449,17 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
         if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
             best = plan;
             bestOutcome = o;
+            bestCost = c;
+        }
+    }
+    // A safe way up is worth more than a press or two.
+    Plan up;
+    PlanOutcome upOutcome;
+    if (findClimb(false, up, upOutcome)) {
+        const float c = cost(up, upOutcome) - kClimbBonus;
+        if (!bestOutcome.safe() || c < bestCost) {
+            best = up;
+            bestOutcome = upOutcome;
             bestCost = c;
         }
     }

@@ -36,6 +36,7 @@ struct PlanOutcome {
     float clearance = 1e9f;  // the closest it comes to a danger (capped where it stops mattering)
     int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
     int readyAt = -1;        // the first frame after its last press with both jumps back
+    float standsAt = -1e9f;  // the height of the runner's feet at the end, when it stands then
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
@@ -64,7 +65,20 @@ private:
     int lastEvent_ = -1;
 };
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead);
+// The runner frame by frame as it begins each frame, with the closest call so far.
+using Trail = std::vector<std::pair<RunnerModel, float>>;
+
+// The runner left to wait, as a search sees it: a sequence whose runner, its presses done, comes
+// to be as the waiting one is, goes on as it does.
+struct WaitingTrail {
+    const Trail* frames = nullptr;
+    int from = 0;                    // the frame its first entry begins
+    std::vector<float> closestFrom;  // the closest call from each frame on
+    PlanOutcome outcome;
+};
+
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
+                    const WaitingTrail* waiting = nullptr);
 
 class RunnerPlanner {
 public:
@@ -76,6 +90,9 @@ public:
 
 private:
     Press search(const RunnerModel& runner);
+    bool standsAsForeseen(const RunnerModel& runner, const HazardTracker& world) const;
+    // A way up onto a raised platform coming in (see climbAbove_), safe or comfortable.
+    bool findClimb(bool comfortably, Plan& found, PlanOutcome& outcome) const;
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
 
     Lookahead ahead_;
@@ -84,18 +101,25 @@ private:
     PlanOutcome promised_;               // what the sequence was expected to give when chosen
     RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
-    std::vector<std::pair<RunnerModel, float>> waiting_;  // the runner frame by frame if it only waits
+    Trail waiting_;  // the runner frame by frame if it only waits
+    WaitingTrail waitingTrail_;
     // The runner frame by frame after one press, by that press (see openingIndex), and after a
     // lead sequence and waiting: what longer sequences go on from.
-    struct Trail {
+    struct Opening {
         int from = -1;
         PlanOutcome outcome;
-        std::vector<std::pair<RunnerModel, float>> frames;
+        Trail frames;
     };
-    std::vector<Trail> openings_ = std::vector<Trail>(2 * HazardTracker::kHorizon);
-    std::vector<std::pair<RunnerModel, float>> leadTrail_;
+    std::vector<Opening> openings_ = std::vector<Opening>(2 * HazardTracker::kHorizon);
+    Trail leadTrail_;
+    WaitingTrail leadWaiting_;
     std::uint64_t news_ = 0;
     int sinceSearch_ = 0;
+    RunnerModel lastRunner_;  // as seen a frame ago
+    std::size_t supportsSeen_ = 0, bouncersSeen_ = 0;
+    int sinceLook_ = 0;  // frames the held sequence has been kept without going over it
+    float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see findClimb)
+    int edgeAt_ = 0;           // the frame that raised platform's edge is over the runner
 };
 
 }  // namespace varkun::bot

@@ -15,7 +15,7 @@ constexpr float kHalfViewH = 11.25f;
 
 }  // namespace
 
-const SeenObject* WorldView::find(const std::string& name) const {
+const SeenObject* WorldView::find(std::string_view name) const {
     for (const auto& o : objects)
         if (o.name == name) return &o;
     return nullptr;

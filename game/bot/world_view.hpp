@@ -4,6 +4,7 @@
 // inside a behaviour.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/types.hpp"
@@ -26,11 +27,12 @@ struct SeenCollider {
     bool trigger = false;
 };
 
+// Its names are the game's own, read in place: a view lasts as long as the frame it shows.
 struct SeenObject {
     vk::ObjectId id = 0;
-    std::string name;
-    std::string tag;
-    std::string templateName;
+    std::string_view name;
+    std::string_view tag;
+    std::string_view templateName;
     vk::Vec2 position;
     std::vector<SeenCollider> colliders;  // enabled ones only
     float drag = 0.0f;                    // how fast the air slows it
@@ -43,7 +45,7 @@ struct WorldView {
     std::string scene;
     std::vector<SeenObject> objects;  // live, active objects in creation order
 
-    const SeenObject* find(const std::string& name) const;
+    const SeenObject* find(std::string_view name) const;
 };
 
 // Reads the world as it stands after the last frame.

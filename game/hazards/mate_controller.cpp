@@ -29,6 +29,7 @@ void mateController::fields(vk::FieldVisitor& v) {
 }
 
 void mateController::start() {
+    ownRandom_.reseed(random().next());
     GlobalInfo = find("GlobalInfo");
     varkun = run::findVarkun(*this);
     matesBar = vk::TextRef{find("mates bar").id};
@@ -47,7 +48,7 @@ void mateController::onTriggerEnter(const vk::Contact& c) {
     // Written after the character's count went up, so it shows the new total.
     if (auto* bar = text(matesBar))
         if (const auto* v = run::varkunOf(*this, varkun)) bar->setText(std::to_string(v->intMates));
-    randomxd = random().range(1, 4);
+    randomxd = ownRandom_.range(1, 4);
     const vk::ClipRef* clips[3] = {&coin1, &coin2, &coin3};
     playClip(*clips[randomxd - 1]);
     // It scrolls on, invisible and still a trigger: entering it again counts again.

@@ -3,6 +3,7 @@
 // run every time the character enters it.
 #include <cstdint>
 
+#include "engine/base/random.hpp"
 #include "game/hazards/hazard.hpp"
 
 namespace varkun {
@@ -21,6 +22,11 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(const vk::Contact& c) override;
+
+private:
+    // The pickup sound is drawn from a stream of its own, seeded when the collectible starts:
+    // whether and when the player takes it never changes what the world draws next.
+    vk::Random ownRandom_;
 };
 
 }  // namespace varkun

@@ -111,6 +111,7 @@ void VarkunController::fields(vk::FieldVisitor& v) {
 }
 
 void VarkunController::start() {
+    ownRandom_.reseed(random().next());
     GlobalInfo = find("GlobalInfo");
     if (auto* info = behaviourOf<GlobalInfoController>(GlobalInfo)) skin = info->skinSelected;
     // A stored skin no select screen offers would play no states, so its death (committed by the
@@ -268,7 +269,7 @@ void VarkunController::MoreMates() {
 }
 
 void VarkunController::PlayJumpSounds() {
-    randomxd = random().range(1, 5);
+    randomxd = ownRandom_.range(1, 5);
     const vk::ClipRef* clips[4] = {&jump1, &jump2, &jump3, &jump4};
     playClip(*clips[randomxd - 1]);
 }

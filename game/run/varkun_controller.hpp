@@ -2,6 +2,7 @@
 // The player character: pinned near the left edge, jumps, slides, drops back, dies.
 #include <cstdint>
 
+#include "engine/base/random.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/method.hpp"
 
@@ -72,6 +73,10 @@ public:
     void GrabbedAnim();
 
 private:
+    // The jump sound is drawn from a stream of its own, seeded once at start: when the player
+    // jumps never changes what the world draws next.
+    vk::Random ownRandom_;
+
     void scanTouches();
     bool downInput() const;
     bool upInput() const;

@@ -168,6 +168,11 @@ def main():
     sw.frame("platformLarge", slab(256, 5), "16 units, the large platform")
     sw.frame("platformExtraBig", slab(384, 9), "24 units, the extra-big runway")
     sw.directive("pivot 0.5 0.5\n")
+    # The large platform drawn as an image (centred on its object): the same slab, with rows above
+    # so that its collider's middle is the picture's. Its sprite is then free for its ring.
+    pad = SLAB_H - SLAB_TOP
+    sw.frame("platformLargeSlab", [[None] * 256 for _ in range(pad)] + slab(256, 5),
+             "the large platform's slab, centred on its collider")
     for f in range(4):
         sw.frame(f"bumper_{f}", bumper(f), "soul-fire ring with an arrow up: one more jump" if f == 0 else None)
     with open(os.path.join(sp, "platforms.sheet"), "w") as f:

@@ -112,6 +112,11 @@ const PatternCase kPatterns[] = {
     {"WallOfEightAbovePlatforms", 39},
     // Charging fighters from behind, slow, and a grabber walking in while they pass.
     {"ChargersBehindAndAGrabber", 65},
+    // Leapers that fall through every platform: only up on the ladder of platforms is it safe, and
+    // the way up is at its first edge.
+    {"LeapersFallingThroughALadder", 44},
+    // A down pressed as the runner lands slides too; a slide it did not see coming still ends.
+    {"LowFansAfterASlideFromALanding", 78},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, BotGetsThrough, testing::ValuesIn(kPatterns),
                          [](const testing::TestParamInfo<PatternCase>& i) {

@@ -3,7 +3,7 @@
 // come. One JSON object on stdout.
 //
 //   varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J] [--budget B]
-//                [--check "F up, F down, ..."]
+//                [--check "F up, F down, ..." [--centre] [--no-margins]]
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -18,7 +18,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "varkun_solve: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J]\n"
-                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\"]\n");
+                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\" [--centre] [--no-margins]]\n");
     return 2;
 }
 
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     bool checking = false;
     bool lingering = false;
     bool measure = true;     // --no-margins: --check only says whether the plan survives
+    bool centred = false;    // --centre: --check first moves each press to the middle of its room
     bool react = false;      // --react: which slides after the pattern's first warning marker survive
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
     for (int i = 1; i < argc; ++i) {
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
             lingering = true;
         } else if (a == "--no-margins") {
             measure = false;
+        } else if (a == "--centre") {
+            centred = true;
         } else if (a == "--check") {
             check = value();
             checking = true;
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
     if (checking) {
         solver::Plan plan;
         if (!parsePlan(check, plan)) return usage("cannot read the plan \"" + check + "\"");
-        r = s.check(plan, measure);
+        r = s.check(plan, measure, centred);
     } else {
         r = s.solve();
     }

@@ -62,7 +62,7 @@ def main():
         "tightest margin is the fewest frames any press of it can move earlier or later and still",
         f"survive (goal: {MARGIN_GOAL} either side, 100 ms; measured up to 30), and the fighter is the one",
         "that kills just past that edge. Bot: the share of seeds on which `--bot --pattern N` survives",
-        "the pattern and the 200 frames after it (`--bot` plays its own game; another helper improves it).",
+        "the pattern and the 200 frames after it (`--bot` plays from what it sees; it is not told the pattern).",
         "",
         "| pattern | survivable | presses | tightest margin | set by | bot survives |",
         "|---:|:---:|---:|---:|:---|---:|",

@@ -384,11 +384,16 @@ Result Solver::solve() {
     return r;
 }
 
-Result Solver::check(const Plan& plan, bool measure) {
+Result Solver::check(const Plan& given, bool measure, bool centred) {
     const auto begin = std::chrono::steady_clock::now();
     Result r;
     r.horizon = horizon_;
-    const Outcome o = simulate(plan);
+    Plan plan = given;
+    Outcome o = simulate(plan);
+    if (o.survived() && centred) {
+        centre(plan, 3);
+        o = simulate(plan);
+    }
     r.survived = o.survived();
     r.plan = plan;
     r.lostFrame = o.lostFrame;

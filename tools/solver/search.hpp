@@ -53,8 +53,9 @@ class Solver {
 public:
     Solver(World& world, Setup setup, Limits limits);
     Result solve();
-    // Whether a given plan survives, and its margins when `measure`.
-    Result check(const Plan& plan, bool measure = true);
+    // Whether a given plan survives, and its margins when `measure`; with `centred`, a surviving
+    // plan's presses are first moved to the middle of the frames where each still works.
+    Result check(const Plan& plan, bool measure = true, bool centred = false);
     std::int64_t horizon() const { return horizon_; }
 
 private:
