@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/method.hpp"
 #include "engine/base/text_table.hpp"
+#include "engine/data/behaviour_catalog.hpp"
 
 namespace vk {
 
@@ -33,7 +35,7 @@ struct BehaviourType {
     }
 };
 
-class BehaviourRegistry {
+class BehaviourRegistry final : public BehaviourCatalog {
 public:
     // Registers T under the name it declares, with its callable methods and the scenes its code
     // loads when it declares them:
@@ -70,14 +72,31 @@ public:
         }
         for (auto& s : scenes) it->second.type->scenes.push_back(std::move(s));
     }
-    const BehaviourType* find(std::string_view name) const {
+    const BehaviourType* find(std::string_view name) const override {
         auto it = types_.find(name);
         return it == types_.end() ? nullptr : it->second.type.get();
     }
-    std::vector<std::string> names() const {
+    std::vector<std::string> names() const override {
         std::vector<std::string> out;
         for (const auto& [n, t] : types_) out.push_back(n);
         return out;
+    }
+
+    // What the assets loader asks of a type.
+    const std::string& nameOf(const BehaviourType& type) const override { return type.name; }
+    std::vector<std::string> methodNames(const BehaviourType& type) const override {
+        std::vector<std::string> out;
+        for (const auto& [n, m] : type.methods) out.push_back(n);
+        return out;
+    }
+    std::optional<MethodArgs> methodArgs(const BehaviourType& type, std::string_view method) const override {
+        const Method* m = type.findMethod(method);
+        if (!m) return std::nullopt;
+        return MethodArgs{m->takesArg, m->argMin, m->argMax};
+    }
+    const std::vector<std::string>& scenesOf(const BehaviourType& type) const override { return type.scenes; }
+    void visitFields(const BehaviourType& type, FieldVisitor& visitor) const override {
+        type.make()->fields(visitor);
     }
 
     // A text table the assets hold at `path` (relative to the assets folder), read by `parse` when
@@ -92,15 +111,10 @@ public:
             }
         tables_.push_back({path, usedBy, std::move(parse)});
     }
-    const std::vector<TextTableType>& textTables() const { return tables_; }
+    const std::vector<TextTableType>& textTables() const override { return tables_; }
 
-    // A fault of the registration itself, with the source file and line that made it.
-    struct Problem {
-        std::string file;
-        int line = 0;
-        std::string message;
-    };
-    const std::vector<Problem>& problems() const { return problems_; }
+    // Faults of the registration itself (Problem: the source file and line that made it).
+    const std::vector<Problem>& problems() const override { return problems_; }
 
 private:
     // A name registered twice keeps its first entry and is recorded as a problem naming both

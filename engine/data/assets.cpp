@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/registry.hpp"
+#include "engine/data/behaviour_catalog.hpp"
 #include "engine/data/field_json.hpp"
 #include "engine/base/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
@@ -119,7 +119,7 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",  "active",    "per
                                            "sound",    "text", "image",     "button",     "behaviours"};
 
 struct ObjectParser {
-    const BehaviourRegistry& registry;
+    const BehaviourCatalog& catalog;
     std::vector<AssetError>& errors;
 
     void err(const std::string& file, const std::string& ptr, const std::string& msg) {
@@ -279,10 +279,10 @@ struct ObjectParser {
                     err(file, bp + "/" + jsonPointerToken(k),
                         "unknown behaviour entry \"" + shownName(k) + "\" (known: type, fields)");
             auto typeName = b["type"].get<std::string>();
-            const BehaviourType* type = registry.find(typeName);
+            const BehaviourType* type = catalog.find(typeName);
             if (!type) {
                 std::string known;
-                for (const auto& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
+                for (const auto& n : catalog.names()) known += (known.empty() ? "" : ", ") + n;
                 err(file, bp + "/type",
                     "unknown behaviour \"" + shownName(typeName) + "\" (known: " + (known.empty() ? "none" : known) +
                         ")");
@@ -392,17 +392,18 @@ std::string where(const ObjectSpec& spec) {
     return spec.file + (spec.pointer.empty() ? "" : ":" + spec.pointer);
 }
 
-const Method* methodOf(const ObjectSpec& spec, const std::string& name) {
+// What the first of the object's behaviours that has the method accepts.
+std::optional<MethodArgs> methodOf(const BehaviourCatalog& catalog, const ObjectSpec& spec, const std::string& name) {
     for (const auto& b : spec.behaviours)
-        if (const Method* m = b.type->findMethod(name)) return m;
-    return nullptr;
+        if (auto m = catalog.methodArgs(*b.type, name)) return m;
+    return std::nullopt;
 }
 
-std::string methodList(const std::vector<const ObjectSpec*>& objects) {
+std::string methodList(const BehaviourCatalog& catalog, const std::vector<const ObjectSpec*>& objects) {
     std::set<std::string> names;
     for (const ObjectSpec* o : objects)
         for (const auto& b : o->behaviours)
-            for (const auto& [n, _] : b.type->methods) names.insert(n);
+            for (auto& n : catalog.methodNames(*b.type)) names.insert(std::move(n));
     std::string list;
     for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
     return list.empty() ? "it has none" : "known: " + list;
@@ -445,23 +446,23 @@ void checkImageRect(const ObjectSpec& spec, const Image& image, const Assets& as
 }
 
 // Every method an animation set's events call must be on a behaviour of each object playing it.
-void checkAnimEvents(const ObjectSpec& spec, const AnimSet& set, const std::string& animFile,
-                     std::vector<AssetError>& errors) {
+void checkAnimEvents(const BehaviourCatalog& catalog, const ObjectSpec& spec, const AnimSet& set,
+                     const std::string& animFile, std::vector<AssetError>& errors) {
     for (const auto& [stateName, state] : set.states) {
         for (std::size_t i = 0; i < state.events.size(); ++i) {
             const std::string& method = state.events[i].method;
-            if (methodOf(spec, method)) continue;
+            if (methodOf(catalog, spec, method)) continue;
             errors.push_back(
                 {animFile,
                  "/states/" + jsonPointerToken(stateName) + "/events/" + std::to_string(i) + "/method",
                  "no method \"" + shownName(method) + "\" on the behaviours of \"" + shownName(spec.name) +
-                     "\" (" + where(spec) + "), which plays this set (" + methodList({&spec}) + ")"});
+                     "\" (" + where(spec) + "), which plays this set (" + methodList(catalog, {&spec}) + ")"});
         }
     }
 }
 
 // Each binding names a method of a behaviour of its target, with an argument that method accepts.
-void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
+void checkButtonMethods(const BehaviourCatalog& catalog, const ObjectSpec& spec, const TargetLookup& targets,
                         std::vector<AssetError>& errors) {
     if (!spec.button) return;
     for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
@@ -469,26 +470,26 @@ void checkButtonMethods(const ObjectSpec& spec, const TargetLookup& targets,
         const std::string place = spec.pointer + "/button/onPress/" + std::to_string(i);
         const auto objects = targets(b.object);
         if (objects.empty()) continue;  // reported as a missing object
-        std::vector<const Method*> found;
+        std::vector<MethodArgs> found;
         for (const ObjectSpec* o : objects)
-            if (const Method* m = methodOf(*o, b.method)) found.push_back(m);
+            if (auto m = methodOf(catalog, *o, b.method)) found.push_back(*m);
         if (found.empty()) {
             errors.push_back({spec.file, place + "/method",
                               "no method \"" + shownName(b.method) + "\" on the behaviours of \"" +
-                                  shownName(b.object) + "\" (" + methodList(objects) + ")"});
+                                  shownName(b.object) + "\" (" + methodList(catalog, objects) + ")"});
             continue;
         }
         const bool given = i < spec.bindingArgGiven.size() && spec.bindingArgGiven[i];
-        for (const Method* m : found) {
-            if (!m->takesArg && given) {
+        for (const MethodArgs& m : found) {
+            if (!m.takesArg && given) {
                 errors.push_back({spec.file, place + "/arg",
                                   "\"" + shownName(b.method) + "\" takes no argument: expected no \"arg\""});
                 break;
             }
-            if (m->takesArg && !m->accepts(b.arg)) {
+            if (m.takesArg && !m.accepts(b.arg)) {
                 errors.push_back({spec.file, given ? place + "/arg" : place,
-                                  "expected an \"arg\" of " + std::to_string(m->argMin) + " to " +
-                                      std::to_string(m->argMax) + " for \"" + shownName(b.method) +
+                                  "expected an \"arg\" of " + std::to_string(m.argMin) + " to " +
+                                      std::to_string(m.argMax) + " for \"" + shownName(b.method) +
                                       "\", got " + (given ? std::to_string(b.arg) : "none")});
                 break;
             }
@@ -523,8 +524,8 @@ void checkBody(const ObjectSpec& spec, const ReferenceResolver& resolver, std::v
     }
 }
 
-void checkAnimator(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                   const AnimFiles& animFiles, std::vector<AssetError>& errors) {
+void checkAnimator(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
+                   const Assets& assets, const AnimFiles& animFiles, std::vector<AssetError>& errors) {
     std::unique_ptr<Sprite> noSprite;
     std::vector<Collider> noColliders;
     Animator animator(kNobody, noSprite, noColliders);
@@ -543,7 +544,7 @@ void checkAnimator(const ObjectSpec& spec, const ReferenceResolver& resolver, co
         errors.push_back({spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
     if (set) {
         auto file = animFiles.find(animator.set);
-        checkAnimEvents(spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
+        checkAnimEvents(catalog, spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
     }
 }
 
@@ -560,8 +561,8 @@ void checkText(const ObjectSpec& spec, const ReferenceResolver& resolver, const 
     }
 }
 
-void checkButton(const ObjectSpec& spec, const ReferenceResolver& resolver, const TargetLookup& targets,
-                 std::vector<AssetError>& errors) {
+void checkButton(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
+                 const TargetLookup& targets, std::vector<AssetError>& errors) {
     if (!spec.button) return;
     for (std::size_t i = 0; i < spec.button->onPress.size(); ++i) {
         const auto& b = spec.button->onPress[i];
@@ -569,35 +570,37 @@ void checkButton(const ObjectSpec& spec, const ReferenceResolver& resolver, cons
             errors.push_back({spec.file, spec.pointer + "/button/onPress/" + std::to_string(i) + "/object",
                               "no object named \"" + shownName(b.object) + "\""});
     }
-    checkButtonMethods(spec, targets, errors);
+    checkButtonMethods(catalog, spec, targets, errors);
 }
 
-void checkBehaviours(const ObjectSpec& spec, const ReferenceResolver& resolver, std::vector<AssetError>& errors) {
+void checkBehaviours(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
+                     std::vector<AssetError>& errors) {
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
-        for (const auto& scene : bs.type->scenes)
+        const std::string& typeName = catalog.nameOf(*bs.type);
+        for (const auto& scene : catalog.scenesOf(*bs.type))
             if (resolver.hasScene && !resolver.hasScene(scene))
                 errors.push_back({spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
-                                  bs.type->name + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
+                                  typeName + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
                                       ".json"});
-        auto behaviour = bs.type->make();
         JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
                                resolver, errors);
-        behaviour->fields(reader);
-        reader.finish(bs.type->name);
+        catalog.visitFields(*bs.type, reader);
+        reader.finish(typeName);
     }
 }
 
 // Checks every component and behaviour field of one object against what exists.
-void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, const Assets& assets,
-                    const AnimFiles& animFiles, const TargetLookup& targets, std::vector<AssetError>& errors) {
+void validateObject(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
+                    const Assets& assets, const AnimFiles& animFiles, const TargetLookup& targets,
+                    std::vector<AssetError>& errors) {
     checkBody(spec, resolver, errors);
     Sprite sprite(kNobody);
     checkFields(spec, spec.sprite, "sprite", sprite, resolver, errors);
     if (spec.sprite && !sprite.picture().empty() && !knownPicture(assets, sprite.picture()))
         errors.push_back({spec.file, spec.pointer + "/sprite/picture",
                           "no picture \"" + shownName(sprite.picture()) + "\" in any sheet"});
-    checkAnimator(spec, resolver, assets, animFiles, errors);
+    checkAnimator(catalog, spec, resolver, assets, animFiles, errors);
     SoundSource sound(kNobody);
     checkFields(spec, spec.sound, "sound", sound, resolver, errors);
     checkText(spec, resolver, assets, errors);
@@ -607,8 +610,8 @@ void validateObject(const ObjectSpec& spec, const ReferenceResolver& resolver, c
         errors.push_back({spec.file, spec.pointer + "/image/picture",
                           "no picture \"" + shownName(image.picture) + "\" in any sheet"});
     checkImageRect(spec, image, assets, errors);
-    checkButton(spec, resolver, targets, errors);
-    checkBehaviours(spec, resolver, errors);
+    checkButton(catalog, spec, resolver, targets, errors);
+    checkBehaviours(catalog, spec, resolver, errors);
 }
 
 }  // namespace
@@ -642,19 +645,19 @@ std::vector<std::string> Assets::layered(const char* sub, const std::string& ext
     return out;
 }
 
-bool Assets::load(const std::string& root, const BehaviourRegistry& registry,
+bool Assets::load(const std::string& root, const BehaviourCatalog& catalog,
                   std::vector<AssetError>& errors) {
-    return load(std::vector<std::string>{root}, registry, errors);
+    return load(std::vector<std::string>{root}, catalog, errors);
 }
 
-bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
+bool Assets::load(const std::vector<std::string>& roots, const BehaviourCatalog& catalog,
                   std::vector<AssetError>& errors) {
     roots_ = roots;
     root_ = roots.empty() ? std::string() : roots.front();
     parsedTemplates_.clear();
     checkedTemplates_.clear();
     std::size_t before = errors.size();
-    for (const auto& p : registry.problems())
+    for (const auto& p : catalog.problems())
         errors.push_back({p.file, "line " + std::to_string(p.line), p.message});
     std::error_code ec;
     bool missing = roots.empty();
@@ -702,15 +705,15 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourRegistry
     }
 
     animFiles_ = std::move(animFiles);
-    return loadObjects(registry, errors, before);
+    return loadObjects(catalog, errors, before);
 }
 
-bool Assets::reloadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+bool Assets::reloadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
     scenes_.clear();
     templates_.clear();
     textTables_.clear();
     misplaced_.clear();
-    return loadObjects(registry, errors, errors.size());
+    return loadObjects(catalog, errors, errors.size());
 }
 
 // Names the objects of every scene carry, for the references of scenes and templates.
@@ -720,8 +723,8 @@ struct Assets::ObjectNames {
 };
 
 // Template files, each parsed again only when its text changed.
-void Assets::loadTemplates(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
-    ObjectParser parser{registry, errors};
+void Assets::loadTemplates(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
+    ObjectParser parser{catalog, errors};
     for (const auto& path : layered("templates", ".json", errors)) {
         // A file of the same size and time as when it was parsed is not read again, if it had
         // not changed for a while by then: file times are coarse, and a file rewritten within the
@@ -757,8 +760,8 @@ void Assets::loadTemplates(const BehaviourRegistry& registry, std::vector<AssetE
 }
 
 // Scene files; returns every one listed, broken or not.
-std::vector<std::string> Assets::loadScenes(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
-    ObjectParser parser{registry, errors};
+std::vector<std::string> Assets::loadScenes(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
+    ObjectParser parser{catalog, errors};
     const std::vector<std::string> sceneFilesListed = layered("scenes", ".json", errors);
     for (const auto& path : sceneFilesListed) {
         json j;
@@ -797,7 +800,8 @@ std::vector<std::string> Assets::loadScenes(const BehaviourRegistry& registry, s
 }
 
 // Scenes may name their own objects and any persistent object.
-void Assets::checkScenes(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) const {
+void Assets::checkScenes(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
+                         std::vector<AssetError>& errors) const {
     const AnimFiles& animFiles = animFiles_;
     // Plain names rather than structured bindings: the lambdas below capture them, which some
     // compilers still in use (Emscripten's clang 14) refuse for bindings.
@@ -822,12 +826,13 @@ void Assets::checkScenes(ReferenceResolver resolver, const ObjectNames& names, s
             return out;
         };
         for (const auto& o : scene->objects)
-            validateObject(o, resolver, *this, animFiles, targets, errors);
+            validateObject(catalog, o, resolver, *this, animFiles, targets, errors);
     }
 }
 
 // Templates may name any object of any scene.
-void Assets::checkTemplates(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) {
+void Assets::checkTemplates(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
+                            std::vector<AssetError>& errors) {
     const AnimFiles& animFiles = animFiles_;
     // A template checked by an earlier load, unchanged, whose every question about the rest of the
     // assets gets the same answer now, has the same errors: a reload that changed only scenes skips
@@ -881,7 +886,7 @@ void Assets::checkTemplates(ReferenceResolver resolver, const ObjectNames& names
             return out;
         };
         const std::size_t from = errors.size();
-        validateObject(*spec, resolver, *this, animFiles, targets, errors);
+        validateObject(catalog, *spec, resolver, *this, animFiles, targets, errors);
         if (askedTargets) {
             checkedTemplates_.erase(spec->file);
             continue;
@@ -891,10 +896,10 @@ void Assets::checkTemplates(ReferenceResolver resolver, const ObjectNames& names
     }
 }
 
-void Assets::loadTextTables(const BehaviourRegistry& registry, std::vector<AssetError>& errors) {
+void Assets::loadTextTables(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
     std::error_code ec;
     // Text tables: the last layer holding the file wins, as for every other file.
-    for (const auto& table : registry.textTables()) {
+    for (const auto& table : catalog.textTables()) {
         std::string path;
         for (const auto& root : roots_) {
             const fs::path at = fs::path(root) / table.path;
@@ -907,7 +912,7 @@ void Assets::loadTextTables(const BehaviourRegistry& registry, std::vector<Asset
             bool used = false;
             const auto uses = [&](const ObjectSpec& o) {
                 for (const auto& b : o.behaviours)
-                    if (b.type->name == table.usedBy) return true;
+                    if (catalog.nameOf(*b.type) == table.usedBy) return true;
                 return false;
             };
             for (const auto& [_, scene] : scenes_)
@@ -930,10 +935,10 @@ void Assets::loadTextTables(const BehaviourRegistry& registry, std::vector<Asset
 }
 
 // Scenes, templates and text tables, checked against each other and the media already loaded.
-bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors,
+bool Assets::loadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors,
                          std::size_t before) {
-    loadTemplates(registry, errors);
-    const std::vector<std::string> sceneFilesListed = loadScenes(registry, errors);
+    loadTemplates(catalog, errors);
+    const std::vector<std::string> sceneFilesListed = loadScenes(catalog, errors);
 
     // References: scenes may name their own objects and any persistent object; templates may
     // name any object of any scene.
@@ -952,9 +957,9 @@ bool Assets::loadObjects(const BehaviourRegistry& registry, std::vector<AssetErr
     std::set<std::string> sceneFiles;
     for (const auto& path : sceneFilesListed) sceneFiles.insert(stem(path));
     resolver.hasScene = [&sceneFiles](const std::string& n) { return sceneFiles.count(n) > 0; };
-    checkScenes(resolver, names, errors);
-    checkTemplates(resolver, names, errors);
-    loadTextTables(registry, errors);
+    checkScenes(catalog, resolver, names, errors);
+    checkTemplates(catalog, resolver, names, errors);
+    loadTextTables(catalog, errors);
     return errors.size() == before;
 }
 

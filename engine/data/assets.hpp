@@ -16,7 +16,7 @@
 
 namespace vk {
 
-class BehaviourRegistry;
+class BehaviourCatalog;
 struct ReferenceResolver;
 struct ObjectSpec;
 struct SceneSpec;
@@ -28,17 +28,17 @@ public:
 
     // Reads every scene, template, sheet, animation set, font and clip under `root`.
     // Returns false and fills `errors` (all of them, not just the first) when any is broken.
-    bool load(const std::string& root, const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    bool load(const std::string& root, const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
     // The same over layered folders, first to last: a later layer adds its files, and a file at
     // the same place in a later layer (say scenes/juego.json) replaces the earlier one. Tests put
     // their own scenes over the game's assets this way.
-    bool load(const std::vector<std::string>& roots, const BehaviourRegistry& registry,
+    bool load(const std::vector<std::string>& roots, const BehaviourCatalog& catalog,
               std::vector<AssetError>& errors);
 
     // Reads the scenes, templates and text tables again from the same folders, over the sheets,
     // animation sets and clips loaded before: for tools that change only those files between loads
     // (the scene fuzzer). The same checks and errors as load().
-    bool reloadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    bool reloadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
 
     // The first layer (the game's own folder when there are several).
     const std::string& root() const { return root_; }
@@ -47,7 +47,7 @@ public:
     const ObjectSpec* templ(const std::string& name) const;
     const AnimSet* animSet(const std::string& name) const;
     std::vector<std::string> sceneNames() const;
-    // A text table the registry declared, as its parser made it; nullptr when it was not loaded.
+    // A text table the catalog declared, as its parser made it; nullptr when it was not loaded.
     const TextTable* textTable(const std::string& path) const;
 
     Atlas& atlas() { return atlas_; }
@@ -58,14 +58,16 @@ public:
 private:
     std::vector<std::string> layered(const char* sub, const std::string& extension,
                                      std::vector<AssetError>& errors);
-    bool loadObjects(const BehaviourRegistry& registry, std::vector<AssetError>& errors, std::size_t before);
+    bool loadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors, std::size_t before);
     // The steps of loadObjects, in order.
     struct ObjectNames;
-    void loadTemplates(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
-    std::vector<std::string> loadScenes(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
-    void checkScenes(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors) const;
-    void checkTemplates(ReferenceResolver resolver, const ObjectNames& names, std::vector<AssetError>& errors);
-    void loadTextTables(const BehaviourRegistry& registry, std::vector<AssetError>& errors);
+    void loadTemplates(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
+    std::vector<std::string> loadScenes(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
+    void checkScenes(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
+                     std::vector<AssetError>& errors) const;
+    void checkTemplates(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
+                        std::vector<AssetError>& errors);
+    void loadTextTables(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
 
     std::string root_;
     std::vector<std::string> roots_;

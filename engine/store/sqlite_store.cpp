@@ -255,6 +255,75 @@ Outcome createNew(const std::string& path, std::string& why) {
     return Outcome::Ok;
 }
 
+// Moves the broken file (and its journal companions) to a name nobody uses yet; never deletes.
+bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
+    const std::string base = path + ".corrupt-" + utcStamp();
+    std::error_code ec;
+    std::string target = base;
+    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+        if (n > 1000) {
+            why = "no free name beside it";
+            return false;
+        }
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        why = "cannot rename it: " + ec.message();
+        return false;
+    }
+    // A stale write-ahead log left beside a new file would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (!fs::exists(path + suffix, ec)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            why = std::string("cannot rename its ") + (suffix + 1) + " file: " + ec.message();
+            return false;
+        }
+    }
+    movedTo = target;
+    return true;
+}
+
+// Follows a link at `given` to where the progress lives, so the file made, moved aside or written
+// is the one it points to, never the link replaced by a file of its own. No folder is made
+// through a link: a missing one may be a drive not mounted.
+bool followLinks(const std::string& given, std::string& path, std::string& notice) {
+    std::error_code ec;
+    path = given;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec || hops == 40) {
+            notice = "cannot open saved progress at " + given + ": its link cannot be followed";
+            return false;
+        }
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target)
+                   .lexically_normal()
+                   .string();
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec)) {
+            notice = "cannot open saved progress at " + given + ": it is a link to " + path +
+                     ", whose folder is missing";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the folder the file goes in when there is none yet.
+bool makeFolderFor(const std::string& path, std::string& notice) {
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            notice = "cannot create the folder " + parent.string() + " for saved progress: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 struct SqliteStore::Impl : Connection {
@@ -436,41 +505,58 @@ struct SqliteStore::Impl : Connection {
         impl = std::make_unique<Impl>();
         return impl->open(path, marked, rows, why);
     }
+
+    // Opens the file, trying again while another program holds it (another copy of the game, a
+    // backup tool): better to wait a little than start on values that would later overwrite the
+    // real ones.
+    static Outcome openPatiently(SqliteStore& store, const std::string& path, bool placeIsOurs, std::string& why) {
+        const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
+        Outcome o = Outcome::Busy;
+        while (true) {
+            store.impl_.reset();
+            store.cache_.clear();
+            o = tryOpen(path, placeIsOurs, store.impl_, store.cache_, why);
+            if (o != Outcome::Busy || std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return o;
+    }
+
+    // A damaged file of ours (`why` says how): kept aside, and a new one made in its place.
+    static std::unique_ptr<SqliteStore> startOver(std::unique_ptr<SqliteStore> store, const std::string& path,
+                                                  bool placeIsOurs, const std::string& why, Opened& result,
+                                                  std::string& notice) {
+        // Close our handle on the broken file before moving it.
+        store->impl_.reset();
+        store->cache_.clear();
+        std::string movedTo, moveWhy;
+        if (!moveAside(path, movedTo, moveWhy)) {
+            notice = "saved progress at " + path + " is not a valid database (" + why + ") and " + moveWhy;
+            return nullptr;
+        }
+        std::string again;
+        if (tryOpen(path, placeIsOurs, store->impl_, store->cache_, again) != Outcome::Ok) {
+            store->impl_.reset();
+            store->cache_.clear();
+            notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " + movedTo +
+                     ", and no new one could be made: " + again;
+            return nullptr;
+        }
+        store->base_ = store->cache_;
+        result = Opened::MovedAside;
+        notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " + movedTo +
+                 " and started with empty progress";
+        return store;
+    }
+
+    // What the player is told when rows were set aside.
+    std::string setAsideNotice() const {
+        const std::size_t n = rowsSetAside;
+        return "saved progress at " + path + " had " + std::to_string(n) +
+               (n == 1 ? " unreadable row (" : " unreadable rows (") + firstBadRow + "); kept " +
+               (n == 1 ? "it" : "them") + " aside in its table progress_set_aside and read the rest";
+    }
 };
-
-namespace {
-
-// Moves the broken file (and its journal companions) to a name nobody uses yet; never deletes.
-bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
-    const std::string base = path + ".corrupt-" + utcStamp();
-    std::error_code ec;
-    std::string target = base;
-    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
-        if (n > 1000) {
-            why = "no free name beside it";
-            return false;
-        }
-        target = base + "-" + std::to_string(n);
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        why = "cannot rename it: " + ec.message();
-        return false;
-    }
-    // A stale write-ahead log left beside a new file would be replayed into it.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, target + suffix, ec);
-        if (ec) {
-            why = std::string("cannot rename its ") + (suffix + 1) + " file: " + ec.message();
-            return false;
-        }
-    }
-    movedTo = target;
-    return true;
-}
-
-}  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::string& notice, Opened* outcome,
                                                Place place) {
@@ -478,61 +564,18 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::st
     Opened dummy;
     Opened& result = outcome ? *outcome : dummy;
     result = Opened::CannotOpen;
-    std::error_code ec;
-    std::string path = given;
-    // A link is followed to where the progress lives, so the file made, moved aside or written
-    // is the one it points to, never the link replaced by a file of its own. No folder is made
-    // through a link: a missing one may be a drive not mounted.
-    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec || hops == 40) {
-            notice = "cannot open saved progress at " + given + ": its link cannot be followed";
-            return nullptr;
-        }
-        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target)
-                   .lexically_normal()
-                   .string();
-        const fs::path folder = fs::path(path).parent_path();
-        if (!folder.empty() && !fs::is_directory(folder, ec)) {
-            notice = "cannot open saved progress at " + given + ": it is a link to " + path +
-                     ", whose folder is missing";
-            return nullptr;
-        }
-    }
+    std::string path;
+    if (!followLinks(given, path, notice) || !makeFolderFor(path, notice)) return nullptr;
     const bool placeIsOurs = place == Place::GamesOwn;
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty() && !fs::is_directory(parent, ec)) {
-        fs::create_directories(parent, ec);
-        if (ec) {
-            notice = "cannot create the folder " + parent.string() + " for saved progress: " + ec.message();
-            return nullptr;
-        }
-    }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     std::string why;
-    // Another program may hold the file for a moment (another copy of the game, a backup tool):
-    // wait a little rather than start on values that would later overwrite the real ones.
-    const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
-    Outcome o = Outcome::Busy;
-    while (true) {
-        store->impl_.reset();
-        store->cache_.clear();
-        o = Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, why);
-        if (o != Outcome::Busy || std::chrono::steady_clock::now() >= deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    switch (o) {
+    switch (Impl::openPatiently(*store, path, placeIsOurs, why)) {
         case Outcome::Ok:
             store->base_ = store->cache_;
             if (store->impl_->rowsSetAside > 0) {
-                const std::size_t n = store->impl_->rowsSetAside;
                 result = Opened::RowsSetAside;
-                notice = "saved progress at " + path + " had " + std::to_string(n) +
-                         (n == 1 ? " unreadable row (" : " unreadable rows (") + store->impl_->firstBadRow +
-                         "); kept " + (n == 1 ? "it" : "them") +
-                         " aside in its table progress_set_aside and read the rest";
+                notice = store->impl_->setAsideNotice();
             } else {
                 result = Opened::AsItWas;
             }
@@ -552,30 +595,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, std::st
             notice = "cannot open saved progress at " + path + ": " + why;
             return nullptr;
         case Outcome::Corrupt:
-            break;
+            return Impl::startOver(std::move(store), path, placeIsOurs, why, result, notice);
     }
-
-    // Close our handle on the broken file before moving it.
-    store->impl_.reset();
-    store->cache_.clear();
-    std::string movedTo, moveWhy;
-    if (!moveAside(path, movedTo, moveWhy)) {
-        notice = "saved progress at " + path + " is not a valid database (" + why + ") and " + moveWhy;
-        return nullptr;
-    }
-    std::string again;
-    if (Impl::tryOpen(path, placeIsOurs, store->impl_, store->cache_, again) != Outcome::Ok) {
-        store->impl_.reset();
-        store->cache_.clear();
-        notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " + movedTo +
-                 ", and no new one could be made: " + again;
-        return nullptr;
-    }
-    store->base_ = store->cache_;
-    result = Opened::MovedAside;
-    notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " + movedTo +
-             " and started with empty progress";
-    return store;
+    return nullptr;
 }
 
 SqliteStore::~SqliteStore() = default;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/registry.hpp"
+#include "engine/data/behaviour_catalog.hpp"
+#include "engine/data/field_json.hpp"
 #include "game/register.hpp"
 
 namespace varkun::testing {
@@ -21,6 +23,7 @@ public:
     static vk::MethodTable methods() {
         return {{"Press", vk::method<&Knob::Press>()}, {"Turn", vk::method<&Knob::Turn>(1, 3)}};
     }
+    void fields(vk::FieldVisitor& v) override { v("turnedTo", turnedTo); }
     void Press() { ++presses; }
     void Turn(std::int32_t to) { turnedTo = to; }
     int presses = 0;
@@ -59,6 +62,52 @@ TEST(Registration, OneLineReadsTheNameMethodsAndScenesTheClassDeclares) {
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->methods.empty());
     EXPECT_TRUE(plain->scenes.empty());
+}
+
+// The assets loader sees a type only through the catalog: the same declarations, and the fields of
+// a behaviour it never holds.
+TEST(Registration, TheCatalogAnswersFromTheClassDeclarations) {
+    vk::BehaviourRegistry registry;
+    registry.add<Knob>();
+    registry.add<Plain>();
+    const vk::BehaviourCatalog& catalog = registry;
+    EXPECT_EQ(catalog.names(), (std::vector<std::string>{"Knob", "Plain"}));
+    EXPECT_EQ(catalog.find("Knobs"), nullptr);
+    const vk::BehaviourType& knob = *catalog.find("Knob");
+    EXPECT_EQ(catalog.nameOf(knob), "Knob");
+    EXPECT_EQ(catalog.methodNames(knob), (std::vector<std::string>{"Press", "Turn"}));
+    EXPECT_EQ(catalog.scenesOf(knob), (std::vector<std::string>{"menu", "juego"}));
+    EXPECT_FALSE(catalog.methodArgs(knob, "Spin"));
+    ASSERT_TRUE(catalog.methodArgs(knob, "Press"));
+    EXPECT_FALSE(catalog.methodArgs(knob, "Press")->takesArg);
+    const auto turn = catalog.methodArgs(knob, "Turn");
+    ASSERT_TRUE(turn);
+    EXPECT_TRUE(turn->takesArg);
+    EXPECT_EQ(turn->argMin, 1);
+    EXPECT_EQ(turn->argMax, 3);
+
+    struct Case {
+        const char* type;
+        nlohmann::json fields;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"Knob", {{"turnedTo", 2}}, {}},
+        {"Knob", {{"turnedTo", "two"}}, {"f.json:/fields/turnedTo: expected a 32-bit integer"}},
+        {"Knob", {{"spin", 1}}, {"f.json:/fields/spin: unknown field \"spin\" of Knob (known: turnedTo)"}},
+        {"Plain", {{"spin", 1}}, {"f.json:/fields/spin: unknown field \"spin\" of Plain (it has no fields)"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<vk::AssetError> errors;
+        vk::ReferenceResolver resolver;
+        vk::JsonFieldReader reader(c.fields, "f.json", "/fields", resolver, errors);
+        const vk::BehaviourType& type = *catalog.find(c.type);
+        catalog.visitFields(type, reader);
+        reader.finish(catalog.nameOf(type));
+        std::vector<std::string> shown;
+        for (const auto& e : errors) shown.push_back(e.describe());
+        EXPECT_EQ(shown, c.errors) << c.fields.dump();
+    }
 }
 
 TEST(Registration, ASecondLineForTheSameBehaviourIsAProblemAtThatLine) {
