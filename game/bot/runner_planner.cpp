@@ -232,96 +232,119 @@ Press RunnerPlanner::next(const RunnerModel& runner, const HazardTracker& world)
     return search(runner);
 }
 
-// No one sequence gets through: the ones that last longest are tried again with a second sequence
-// after their last press, for dangers that come one after another.
-void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome,
-                                 float& bestCost) {
-    constexpr std::size_t kLeads = 12;
-    constexpr int kReadyBucket = 8;
-    constexpr int kTailPresses = 2;
-    struct Lead {
-        const Plan* plan;
-        int hitAt;
-        float cost;
-        int footing;
-        int readyAt;
-    };
+namespace {
+
+// A sequence caught by some danger, as a first part that a second sequence may follow.
+struct Lead {
+    const Plan* plan;
+    int hitAt;
+    float cost;
+    int footing;
+    int readyAt;
+};
+
+// Better than the best so far: lasts longer, or as long for less.
+bool improves(const PlanOutcome& o, float c, const PlanOutcome& best, float bestCost) {
+    return o.hitAt > best.hitAt || (o.hitAt == best.hitAt && c < bestCost);
+}
+
+// The caught candidates of the last search, longest lasting first.
+std::vector<Lead> caughtByLength(const std::vector<PlanOutcome>& outcomes) {
     std::vector<Lead> leads;
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& p = candidatePlans()[i];
-        if (outcomes_[i].hitAt < 0) continue;
-        leads.push_back(
-            {&p, outcomes_[i].hitAt, cost(p, outcomes_[i]), outcomes_[i].footing, outcomes_[i].readyAt});
+        if (outcomes[i].hitAt < 0) continue;
+        leads.push_back({&p, outcomes[i].hitAt, cost(p, outcomes[i]), outcomes[i].footing, outcomes[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(), [](const Lead& a, const Lead& b) {
         return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost);
     });
-    // The best few, and the best of each other footing they are caught on and each other time
-    // they have both jumps back by (the way up onto a platform, or down to the ground in time,
-    // is caught no later than staying put, but leads somewhere else).
+    return leads;
+}
+
+// The best few, and the best of each other footing they are caught on and each other time they
+// have both jumps back by (the way up onto a platform, or down to the ground in time, is caught
+// no later than staying put, but leads somewhere else).
+std::vector<Lead> chooseLeads(const std::vector<Lead>& leads) {
+    constexpr std::size_t kLeads = 12;
+    constexpr int kReadyBucket = 8;
+    const auto kindOf = [](const Lead& l) {
+        return std::pair<int, int>{l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket};
+    };
     std::vector<Lead> chosen(
         leads.begin(), leads.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, leads.size())));
     std::vector<int> footings;
     std::vector<std::pair<int, int>> kinds;
     for (const Lead& l : chosen) {
         footings.push_back(l.footing);
-        kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
+        kinds.push_back(kindOf(l));
     }
     for (const Lead& l : leads)
         if (chosen.size() < kLeads &&
             std::find(footings.begin(), footings.end(), l.footing) == footings.end()) {
             chosen.push_back(l);
             footings.push_back(l.footing);
-            kinds.emplace_back(l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket);
+            kinds.push_back(kindOf(l));
         }
     for (const Lead& l : leads) {
-        const std::pair<int, int> kind{l.footing, l.readyAt < 0 ? -1 : l.readyAt / kReadyBucket};
+        const std::pair<int, int> kind = kindOf(l);
         if (chosen.size() < kLeads && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
             chosen.push_back(l);
             kinds.push_back(kind);
         }
     }
-    leads = chosen;
-    const std::size_t n = leads.size();
-    for (std::size_t li = 0; li < n; ++li) {
-        const Plan& lead = *leads[li].plan;
-        const int start = lead.steps[static_cast<std::size_t>(lead.count - 1)].frame + 1;
-        if (start >= leads[li].hitAt) continue;
-        RunnerModel at = runner;
-        const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
-        if (!first.safe() && first.hitAt < start) continue;
-        // The lead, then waiting: each tail goes on from where that leaves the runner.
-        Trail& after = leadTrail_;
-        after.clear();
-        RunnerModel waiter = at;
-        leadWaiting_.frames = &after;
-        leadWaiting_.from = start;
-        const PlanOutcome waited = leadWaiting_.outcome =
-            rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
-        closestFromEachFrame(leadWaiting_.closestFrom, after.size());
-        for (const Plan& tail : candidatePlans()) {
-            if (tail.count > kTailPresses) break;  // sorted by presses
-            if (bestOutcome.safe() &&
-                static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
-                break;
-            const int tailStart = start + tail.steps[0].frame;
-            if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size())
-                continue;
-            Plan joined = lead;
-            for (int i = 0; i < tail.count; ++i) {
-                const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
-                joined.then(start + st.frame, st.press);
-            }
-            const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
-            RunnerModel r = from.first;
-            PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
-            o.clearance = std::min({o.clearance, first.clearance, from.second});
-            const float c = cost(joined, o);
-            if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
-                best = joined;
-                bestOutcome = o;
-                bestCost = c;
-            }
+    return chosen;
+}
+
+}  // namespace
+
+// No one sequence gets through: the ones that last longest are tried again with a second sequence
+// after their last press, for dangers that come one after another.
+void RunnerPlanner::continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome,
+                                 float& bestCost) {
+    for (const Lead& l : chooseLeads(caughtByLength(outcomes_)))
+        continueLead(runner, *l.plan, l.hitAt, best, bestOutcome, bestCost);
+}
+
+// The lead sequence, then each short sequence after its last press.
+void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, int leadHitAt, Plan& best,
+                                 PlanOutcome& bestOutcome, float& bestCost) {
+    constexpr int kTailPresses = 2;
+    const int start = lead.steps[static_cast<std::size_t>(lead.count - 1)].frame + 1;
+    if (start >= leadHitAt) return;
+    RunnerModel at = runner;
+    const PlanOutcome first = rollOut(at, lead, ahead_, 0, start);
+    if (!first.safe() && first.hitAt < start) return;
+    // The lead, then waiting: each tail goes on from where that leaves the runner.
+    Trail& after = leadTrail_;
+    after.clear();
+    RunnerModel waiter = at;
+    leadWaiting_.frames = &after;
+    leadWaiting_.from = start;
+    const PlanOutcome waited = leadWaiting_.outcome =
+        rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
+    closestFromEachFrame(leadWaiting_.closestFrom, after.size());
+    for (const Plan& tail : candidatePlans()) {
+        if (tail.count > kTailPresses) break;  // sorted by presses
+        if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
+            break;
+        const int tailStart = start + tail.steps[0].frame;
+        if (tailStart >= waited.hitAt || static_cast<std::size_t>(tail.steps[0].frame) >= after.size())
+            continue;
+        Plan joined = lead;
+        for (int i = 0; i < tail.count; ++i) {
+            const Plan::Step& st = tail.steps[static_cast<std::size_t>(i)];
+            joined.then(start + st.frame, st.press);
+        }
+        const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
+        RunnerModel r = from.first;
+        PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
+        o.clearance = std::min({o.clearance, first.clearance, from.second});
+        const float c = cost(joined, o);
+        if (improves(o, c, bestOutcome, bestCost)) {
+            best = joined;
+            bestOutcome = o;
+            bestCost = c;
         }
     }
 }
@@ -351,57 +374,10 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
 Press RunnerPlanner::search(const RunnerModel& runner) {
     sinceSearch_ = 0;
     held_ = false;
-    waiting_.clear();
     for (Opening& t : openings_) t.from = -1;
-    RunnerModel waiter = runner;
-    const PlanOutcome idle =
-        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
-    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
-    waitingTrail_.frames = &waiting_;
-    waitingTrail_.outcome = idle;
-    const WaitingTrail* const waiting = &waitingTrail_;
-    // A raised platform coming in soon while the runner is down on the ground (or will be, if it
-    // waits), with both jumps to get up there.
-    climbAbove_ = kNoClimb;
-    const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
-    float groundTop = -1e9f;
-    for (const Support& s : ahead_.supports(0))
-        if (s.vx == 0.0f) groundTop = std::max(groundTop, s.top);
-    if (feet < groundTop + kLevel && runner.onSupport && runner.jumps == 2)
-        for (int k = 0; k < kClimbWithin && climbAbove_ >= kNoClimb; ++k)
-            for (const Support& s : ahead_.supports(k))
-                if (s.vx != 0.0f && s.top > feet + kLevel) {
-                    climbAbove_ = feet + kLevel;
-                    edgeAt_ = k;
-                }
-    if (comfortable(idle)) {
-        plan_ = Plan{};
-        promised_ = idle;
-        // Nothing near: come down quickly where that is safe, so the two jumps are there again
-        // for what comes next; and leave a spent slide by a hop, so the next one can be had.
-        const bool spent =
-            !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
-        const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
-                          runner.slideFrames == 0 && runner.jumps == 2;
-        if (Plan up; findClimb(true, up, promised_)) {
-            plan_ = up;
-            held_ = true;
-            return plan_.at(0);
-        }
-        Plan chore;
-        if (spent) chore.then(0, Press::Down);
-        if (slid) chore.then(0, Press::Up).then(1, Press::Down);
-        if (chore.count > 0) {
-            const PlanOutcome o = tryPlan(runner, chore, ahead_, waiting);
-            // Not at the cost of the level the runner is about to stand on.
-            if (comfortable(o) && o.standsAt > idle.standsAt - 0.5f) {
-                plan_ = chore;
-                promised_ = o;
-            }
-        }
-        held_ = true;
-        return plan_.at(0);
-    }
+    const PlanOutcome idle = foreseeWaiting(runner);
+    noteRaisedPlatform(runner, idle);
+    if (comfortable(idle)) return holdCalm(runner, idle);
 
     Plan best{};
     PlanOutcome bestOutcome = idle;
@@ -413,40 +389,10 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
-        // Caught before its first press: it is only waiting, and waiting was tried.
-        const int first = plan.steps[0].frame;
-        if (first >= idle.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) {
-            outcomes_[i].hitAt = -1;
-            continue;
-        }
-        PlanOutcome o;
-        Opening& opening = openings_[openingIndex(plan.steps[0])];
-        if (plan.count == 1) {
-            // Kept frame by frame: longer plans that start the same way go on from it.
-            opening.frames.clear();
-            RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
-            o = opening.outcome = rollOut(r, plan, ahead_, first, kHorizon, &opening.frames);
-            opening.from = first;
-        } else {
-            const int second = plan.steps[1].frame;
-            const int at = second - opening.from;
-            // Caught before its second press, or past everything by then: it ends as the
-            // one-press plan does, tried already (and still worth going on from).
-            if (opening.from != first || second >= opening.outcome.hitAt ||
-                static_cast<std::size_t>(at) >= opening.frames.size()) {
-                outcomes_[i] = opening.outcome;
-                outcomes_[i].readyAt = -1;
-                if (opening.from != first) outcomes_[i].hitAt = -1;
-                continue;
-            }
-            RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
-            o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, waiting);
-            o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
-        }
-        o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
-        outcomes_[i] = o;
+        if (!rollCandidate(i, idle)) continue;
+        const PlanOutcome& o = outcomes_[i];
         const float c = cost(plan, o);
-        if (o.hitAt > bestOutcome.hitAt || (o.hitAt == bestOutcome.hitAt && c < bestCost)) {
+        if (improves(o, c, bestOutcome, bestCost)) {
             best = plan;
             bestOutcome = o;
             bestCost = c;
@@ -470,6 +416,104 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     promised_ = bestOutcome;
     held_ = true;
     return plan_.at(0);
+}
+
+// The runner left to wait, frame by frame: what every candidate starts from.
+PlanOutcome RunnerPlanner::foreseeWaiting(const RunnerModel& runner) {
+    waiting_.clear();
+    RunnerModel waiter = runner;
+    const PlanOutcome idle =
+        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
+    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
+    waitingTrail_.frames = &waiting_;
+    waitingTrail_.outcome = idle;
+    return idle;
+}
+
+// A raised platform coming in soon while the runner is down on the ground (or will be, if it
+// waits), with both jumps to get up there.
+void RunnerPlanner::noteRaisedPlatform(const RunnerModel& runner, const PlanOutcome& idle) {
+    climbAbove_ = kNoClimb;
+    const float feet = idle.standsAt > -1e8f ? idle.standsAt : runner.bottom();
+    float groundTop = -1e9f;
+    for (const Support& s : ahead_.supports(0))
+        if (s.vx == 0.0f) groundTop = std::max(groundTop, s.top);
+    if (feet < groundTop + kLevel && runner.onSupport && runner.jumps == 2)
+        for (int k = 0; k < kClimbWithin && climbAbove_ >= kNoClimb; ++k)
+            for (const Support& s : ahead_.supports(k))
+                if (s.vx != 0.0f && s.top > feet + kLevel) {
+                    climbAbove_ = feet + kLevel;
+                    edgeAt_ = k;
+                }
+}
+
+// Waiting is comfortable: wait, unless there is a way up, or a chore worth doing meanwhile.
+Press RunnerPlanner::holdCalm(const RunnerModel& runner, const PlanOutcome& idle) {
+    plan_ = Plan{};
+    promised_ = idle;
+    // Nothing near: come down quickly where that is safe, so the two jumps are there again
+    // for what comes next; and leave a spent slide by a hop, so the next one can be had.
+    const bool spent =
+        !runner.onSupport && runner.jumps <= 1 && runner.gravityScale < 15.0f && runner.goBackFrames == 0;
+    const bool slid = runner.onSupport && runner.state == RunnerModel::State::Sliding &&
+                      runner.slideFrames == 0 && runner.jumps == 2;
+    if (Plan up; findClimb(true, up, promised_)) {
+        plan_ = up;
+        held_ = true;
+        return plan_.at(0);
+    }
+    Plan chore;
+    if (spent) chore.then(0, Press::Down);
+    if (slid) chore.then(0, Press::Up).then(1, Press::Down);
+    if (chore.count > 0) {
+        const PlanOutcome o = tryPlan(runner, chore, ahead_, &waitingTrail_);
+        // Not at the cost of the level the runner is about to stand on.
+        if (comfortable(o) && o.standsAt > idle.standsAt - 0.5f) {
+            plan_ = chore;
+            promised_ = o;
+        }
+    }
+    held_ = true;
+    return plan_.at(0);
+}
+
+// Plays candidate i on from where waiting or its first press leaves the runner, into outcomes_[i].
+// False when it needed no playing: it ends as waiting or its one-press opening does.
+bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle) {
+    const Plan& plan = candidatePlans()[i];
+    // Caught before its first press: it is only waiting, and waiting was tried.
+    const int first = plan.steps[0].frame;
+    if (first >= idle.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) {
+        outcomes_[i].hitAt = -1;
+        return false;
+    }
+    PlanOutcome o;
+    Opening& opening = openings_[openingIndex(plan.steps[0])];
+    if (plan.count == 1) {
+        // Kept frame by frame: longer plans that start the same way go on from it.
+        opening.frames.clear();
+        RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
+        o = opening.outcome = rollOut(r, plan, ahead_, first, kHorizon, &opening.frames);
+        opening.from = first;
+    } else {
+        const int second = plan.steps[1].frame;
+        const int at = second - opening.from;
+        // Caught before its second press, or past everything by then: it ends as the
+        // one-press plan does, tried already (and still worth going on from).
+        if (opening.from != first || second >= opening.outcome.hitAt ||
+            static_cast<std::size_t>(at) >= opening.frames.size()) {
+            outcomes_[i] = opening.outcome;
+            outcomes_[i].readyAt = -1;
+            if (opening.from != first) outcomes_[i].hitAt = -1;
+            return false;
+        }
+        RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
+        o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_);
+        o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
+    }
+    o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
+    outcomes_[i] = o;
+    return true;
 }
 
 }  // namespace varkun::bot

@@ -93,7 +93,13 @@ private:
     bool standsAsForeseen(const RunnerModel& runner, const HazardTracker& world) const;
     // A way up onto a raised platform coming in (see climbAbove_), safe or comfortable.
     bool findClimb(bool comfortably, Plan& found, PlanOutcome& outcome) const;
+    PlanOutcome foreseeWaiting(const RunnerModel& runner);
+    void noteRaisedPlatform(const RunnerModel& runner, const PlanOutcome& idle);
+    Press holdCalm(const RunnerModel& runner, const PlanOutcome& idle);
+    bool rollCandidate(std::size_t i, const PlanOutcome& idle);
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
+    void continueLead(const RunnerModel& runner, const Plan& lead, int leadHitAt, Plan& best,
+                      PlanOutcome& bestOutcome, float& bestCost);
 
     Lookahead ahead_;
     bool held_ = false;  // a sequence is being followed

@@ -36,9 +36,7 @@ bool parsePlan(const std::string& text, solver::Plan& plan) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     solver::Setup setup;
     solver::Limits limits;
     std::vector<std::string> roots;
@@ -49,6 +47,10 @@ int main(int argc, char** argv) {
     bool centred = false;    // --centre: --check first moves each press to the middle of its room
     bool react = false;      // --react: which slides after the pattern's first warning marker survive
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
+};
+
+// False with the argument it could not read in `bad`.
+bool readOptions(int argc, char** argv, Options& o, std::string& bad) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -63,101 +65,90 @@ int main(int argc, char** argv) {
         };
         long long n = 0;
         if (a == "--pattern" && number(1, 100, n)) {
-            setup.pattern = static_cast<std::int32_t>(n);
+            o.setup.pattern = static_cast<std::int32_t>(n);
         } else if (a == "--after" && number(1, 100, n)) {
-            setup.after = static_cast<std::int32_t>(n);
+            o.setup.after = static_cast<std::int32_t>(n);
         } else if (a == "--seed" && number(0, INT64_MAX, n)) {
-            setup.seed = static_cast<std::uint64_t>(n);
+            o.setup.seed = static_cast<std::uint64_t>(n);
         } else if (a == "--jobs" && number(1, 64, n)) {
-            limits.jobs = static_cast<int>(n);
+            o.limits.jobs = static_cast<int>(n);
         } else if (a == "--budget" && number(1, 10000000, n)) {
-            limits.budget = n;
+            o.limits.budget = n;
         } else if (a == "--window" && number(4, 400, n)) {
-            limits.window = static_cast<int>(n);
+            o.limits.window = static_cast<int>(n);
         } else if (a == "--assets") {
-            roots.push_back(value());
+            o.roots.push_back(value());
         } else if (a == "--end" && number(1, 100, n)) {
-            endOf = static_cast<std::int32_t>(n);
+            o.endOf = static_cast<std::int32_t>(n);
         } else if (a == "--react") {
-            react = true;
+            o.react = true;
         } else if (a == "--lingering") {
-            lingering = true;
+            o.lingering = true;
         } else if (a == "--no-margins") {
-            measure = false;
+            o.measure = false;
         } else if (a == "--centre") {
-            centred = true;
+            o.centred = true;
         } else if (a == "--check") {
-            check = value();
-            checking = true;
+            o.check = value();
+            o.checking = true;
         } else {
-            return usage("cannot read \"" + a + "\"");
+            bad = a;
+            return false;
         }
     }
-    if (roots.empty()) roots.push_back(VARKUN_DEFAULT_ASSETS);
-    solver::World world(roots);
-    if (!world.ok()) return usage("the assets did not load");
-    if (endOf) {
-        std::printf("%d\n", world.patternEnd(endOf));
-        return 0;
-    }
-    if (react) {
-        // A person who slides R frames after the first warning shows, and does nothing else.
-        const solver::Setup alone{solver::kQuietPattern, setup.pattern, setup.seed};
-        const std::int64_t horizon = solver::gameFrame(world.patternEnd(setup.pattern)) + 400;
-        std::int64_t shown = 0;
-        {
-            solver::Run run(world, alone);
-            const solver::Plan none;
-            while (!shown && run.frame() < horizon) {
-                run.step(none);
-                for (const auto& o : run.game().objects())
-                    if (o->templateName.rfind("incoming", 0) == 0) shown = run.frame();
-            }
+    return true;
+}
+
+// A person who slides R frames after the first warning shows, and does nothing else.
+void printReactions(solver::World& world, const solver::Setup& setup) {
+    const solver::Setup alone{solver::kQuietPattern, setup.pattern, setup.seed};
+    const std::int64_t horizon = solver::gameFrame(world.patternEnd(setup.pattern)) + 400;
+    std::int64_t shown = 0;
+    {
+        solver::Run run(world, alone);
+        const solver::Plan none;
+        while (!shown && run.frame() < horizon) {
+            run.step(none);
+            for (const auto& o : run.game().objects())
+                if (o->templateName.rfind("incoming", 0) == 0) shown = run.frame();
         }
-        std::string survives;
-        for (int r = 0; r <= 120 && shown; ++r) {
-            solver::Run run(world, alone);
-            const solver::Plan plan{{shown + r, solver::Press::Down}};
-            bool lost = false;
-            while (!lost && run.frame() < horizon) {
-                run.step(plan);
-                lost = run.lost();
-            }
-            survives += lost ? '.' : '#';
+    }
+    std::string survives;
+    for (int r = 0; r <= 120 && shown; ++r) {
+        solver::Run run(world, alone);
+        const solver::Plan plan{{shown + r, solver::Press::Down}};
+        bool lost = false;
+        while (!lost && run.frame() < horizon) {
+            run.step(plan);
+            lost = run.lost();
         }
-        std::printf("{\"pattern\":%d,\"warning\":%lld,\"slideAfter0to120\":\"%s\"}\n", setup.pattern,
-                    static_cast<long long>(shown), survives.c_str());
-        return 0;
+        survives += lost ? '.' : '#';
     }
-    if (lingering) {
-        // The pairs whose presses can meet: the last fighter of the first pattern passes the
-        // runner less than a jump's time (75 frames) before the first fighter of the second.
-        std::vector<solver::Threats> t(101);
-        for (std::int32_t p = 1; p <= 100; ++p) t[p] = solver::threats(world, p, setup.seed);
-        for (std::int32_t a = 1; a <= 100; ++a) {
-            if (!t[a].last) continue;
-            // Frames past the first pattern's end, and the second's first threat from its start.
-            const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
-            std::string seconds;
-            for (std::int32_t b = 1; b <= 100; ++b)
-                if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame)
-                    seconds += " " + std::to_string(b);
-            std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
-                         static_cast<long long>(tail), seconds.c_str());
-            std::stringstream list(seconds);
-            for (std::int32_t b; list >> b;) std::printf("%d %d\n", a, b);
-        }
-        return 0;
+    std::printf("{\"pattern\":%d,\"warning\":%lld,\"slideAfter0to120\":\"%s\"}\n", setup.pattern,
+                static_cast<long long>(shown), survives.c_str());
+}
+
+// The pairs whose presses can meet: the last fighter of the first pattern passes the runner less
+// than a jump's time (75 frames) before the first fighter of the second.
+void printLingeringPairs(solver::World& world, std::uint64_t seed) {
+    std::vector<solver::Threats> t(101);
+    for (std::int32_t p = 1; p <= 100; ++p) t[p] = solver::threats(world, p, seed);
+    for (std::int32_t a = 1; a <= 100; ++a) {
+        if (!t[a].last) continue;
+        // Frames past the first pattern's end, and the second's first threat from its start.
+        const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
+        std::string seconds;
+        for (std::int32_t b = 1; b <= 100; ++b)
+            if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame) seconds += " " + std::to_string(b);
+        std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
+                     static_cast<long long>(tail), seconds.c_str());
+        std::stringstream list(seconds);
+        for (std::int32_t b; list >> b;) std::printf("%d %d\n", a, b);
     }
-    solver::Solver s(world, setup, limits);
-    solver::Result r;
-    if (checking) {
-        solver::Plan plan;
-        if (!parsePlan(check, plan)) return usage("cannot read the plan \"" + check + "\"");
-        r = s.check(plan, measure, centred);
-    } else {
-        r = s.solve();
-    }
+}
+
+// The search's result, with each press's room and the tightest of them.
+nlohmann::json describeResult(const solver::Setup& setup, const solver::Result& r, bool measure) {
     nlohmann::json out;
     out["pattern"] = setup.pattern;
     out["after"] = setup.after ? nlohmann::json(setup.after) : nlohmann::json(nullptr);
@@ -196,6 +187,38 @@ int main(int argc, char** argv) {
         out["lostFrame"] = r.lostFrame;
         out["culprit"] = r.culprit;
     }
-    std::printf("%s\n", out.dump().c_str());
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (std::string bad; !readOptions(argc, argv, o, bad)) return usage("cannot read \"" + bad + "\"");
+    if (o.roots.empty()) o.roots.push_back(VARKUN_DEFAULT_ASSETS);
+    solver::World world(o.roots);
+    if (!world.ok()) return usage("the assets did not load");
+    if (o.endOf) {
+        std::printf("%d\n", world.patternEnd(o.endOf));
+        return 0;
+    }
+    if (o.react) {
+        printReactions(world, o.setup);
+        return 0;
+    }
+    if (o.lingering) {
+        printLingeringPairs(world, o.setup.seed);
+        return 0;
+    }
+    solver::Solver s(world, o.setup, o.limits);
+    solver::Result r;
+    if (o.checking) {
+        solver::Plan plan;
+        if (!parsePlan(o.check, plan)) return usage("cannot read the plan \"" + o.check + "\"");
+        r = s.check(plan, o.measure, o.centred);
+    } else {
+        r = s.solve();
+    }
+    std::printf("%s\n", describeResult(o.setup, r, o.measure).dump().c_str());
     return 0;
 }

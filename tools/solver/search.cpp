@@ -161,15 +161,36 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
     if (now.survived()) return true;
     if (now.lostFrame > best_.lostFrame) best_ = now;
     if (depth >= limits_.maxPresses || sims_ >= limits_.budget) return false;
-    const std::int64_t d = now.lostFrame;
+    std::vector<Candidate> candidates = singlePresses(plan, now.lostFrame);
+    dropNarrow(candidates);
+    if (candidates.empty()) candidates = pairPresses(plan, now);
+    // Surviving or getting furthest first; then the widest room.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+        const bool xs = x.outcome.survived(), ys = y.outcome.survived();
+        if (xs != ys) return xs;
+        if (xs && x.run != y.run) return x.run > y.run;
+        const std::int64_t xw = std::min<std::int64_t>(x.run, 12), yw = std::min<std::int64_t>(y.run, 12);
+        if (xw != yw) return xw > yw;
+        return x.outcome.score() > y.outcome.score();
+    });
+    if (candidates.size() > static_cast<std::size_t>(limits_.branches))
+        candidates.resize(static_cast<std::size_t>(limits_.branches));
+    for (const Candidate& c : candidates) {
+        Plan next = with(plan, c.step);
+        if (extend(next, c.outcome, depth + 1)) {
+            plan = std::move(next);
+            return true;
+        }
+        if (sims_ >= limits_.budget) return false;
+    }
+    return false;
+}
+
+std::vector<Solver::Candidate> Solver::singlePresses(const Plan& plan, std::int64_t death) {
+    const std::int64_t d = death;
     std::int64_t lo = std::max<std::int64_t>(kStartFrame + 2, d - limits_.window);
     // A new press goes after the presses already made: earlier ones were chosen for earlier dangers.
     if (!plan.empty()) lo = std::max(lo, plan.back().frame + 1);
-    struct Candidate {
-        Step step;
-        Outcome outcome;
-        std::int64_t run;  // neighbours with the same or a better outcome: room either side
-    };
     std::vector<Candidate> candidates;
     for (Press key : {Press::Up, Press::Down}) {
         const auto results = sweep(plan, key, lo, d - 1);
@@ -196,92 +217,79 @@ bool Solver::extend(Plan& plan, const Outcome& now, int depth) {
             i = j + 1;
         }
     }
-    // A press with too little room around it is no use to a person: keep the wide ones.
+    return candidates;
+}
+
+// A press with too little room around it is no use to a person: keep the wide ones.
+void Solver::dropNarrow(std::vector<Candidate>& candidates) const {
     const auto narrow = [&](const Candidate& c) { return c.run < limits_.minRoom; };
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), narrow), candidates.end());
-    // No single press gets past this death: two in a row (a double jump, a slide then a jump, ...).
-    // Reaching further back, a pair may also be worth it when it dies as late but elsewhere (on a
-    // platform instead of under it): the next press starts from there.
-    const std::int64_t wideLo = std::max<std::int64_t>(plan.empty() ? kStartFrame + 2 : plan.back().frame + 1,
-                                                       d - 2 * limits_.window);
+}
+
+// No single press gets past this death: two in a row (a double jump, a slide then a jump, ...).
+// Reaching further back, a pair may also be worth it when it dies as late but elsewhere (on a
+// platform instead of under it): the next press starts from there.
+std::vector<Solver::Candidate> Solver::pairPresses(const Plan& plan, const Outcome& now) {
+    const std::int64_t d = now.lostFrame;
+    const std::int64_t afterPlan = plan.empty() ? kStartFrame + 2 : plan.back().frame + 1;
+    const std::int64_t wideLo = std::max<std::int64_t>(afterPlan, d - 2 * limits_.window);
+    std::vector<Candidate> candidates;
+    addPairs(plan, now, wideLo,
+             {{Press::Up, Press::Up}, {Press::Up, Press::Down}, {Press::Down, Press::Up}, {Press::Down, Press::Down}},
+             {4, 40, 3}, candidates);
+    // Still nothing: a double jump long before, onto something that passes overhead later.
+    if (candidates.empty()) {
+        const std::int64_t farLo = std::max<std::int64_t>(afterPlan, d - 6 * limits_.window);
+        if (farLo < wideLo) addPairs(plan, now, farLo, {{Press::Up, Press::Up}}, {20, 40, 5}, candidates);
+    }
+    dropNarrow(candidates);
+    // The pair's first press alone dies earlier: followed through, it is the way on.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.run > y.run; });
+    std::vector<Candidate> unique;
+    for (const auto& c : candidates) {
+        bool seen = false;
+        for (const auto& u : unique) seen = seen || u.step == c.step;
+        if (!seen) unique.push_back(c);
+    }
+    candidates = std::move(unique);
+    if (candidates.size() > static_cast<std::size_t>(limits_.branches))
+        candidates.resize(static_cast<std::size_t>(limits_.branches));
+    for (auto& c : candidates) c.outcome = simulate(with(plan, c.step));
+    return candidates;
+}
+
+// Pairs starting on each frame from `from` to the death; each run of frames that does better is a
+// candidate by its middle.
+void Solver::addPairs(const Plan& plan, const Outcome& now, std::int64_t from,
+                      std::initializer_list<std::pair<Press, Press>> keys, Gaps gaps,
+                      std::vector<Candidate>& candidates) {
+    const std::int64_t d = now.lostFrame;
     const auto better = [&](const Outcome& o) {
         return o.score() > d || (o.score() == d && std::fabs(o.y - now.y) > 1.0f);
     };
-    // Pairs starting on each frame from `from` to d - 1; each run of frames that does better is a
-    // candidate by its middle.
-    const auto pairs = [&](std::int64_t from, std::initializer_list<std::pair<Press, Press>> keys,
-                           int gapFrom, int gapTo, int gapStep) {
-        for (const auto& [k1, k2] : keys)
-            for (int gap = gapFrom; gap <= gapTo; gap += gapStep) {
-                const auto results = sweep(plan, from, d - 1, [=, k1 = k1, k2 = k2](std::int64_t t) {
-                    return Plan{{t, k1}, {t + gap, k2}};
-                });
-                std::size_t i = 0;
-                while (i < results.size()) {
-                    if (!better(results[i])) {
-                        ++i;
-                        continue;
-                    }
-                    std::size_t j = i;
-                    while (j + 1 < results.size() && better(results[j + 1])) ++j;
-                    const std::size_t mid = (i + j) / 2;
-                    // Kept as its first press; the second is found again after it.
-                    candidates.push_back({{from + static_cast<std::int64_t>(mid), k1},
-                                          results[mid],
-                                          static_cast<std::int64_t>(j - i + 1)});
-                    i = j + 1;
+    for (const auto& [k1, k2] : keys)
+        for (int gap = gaps.from; gap <= gaps.to; gap += gaps.step) {
+            const auto results = sweep(plan, from, d - 1, [=, k1 = k1, k2 = k2](std::int64_t t) {
+                return Plan{{t, k1}, {t + gap, k2}};
+            });
+            std::size_t i = 0;
+            while (i < results.size()) {
+                if (!better(results[i])) {
+                    ++i;
+                    continue;
                 }
-                if (sims_ >= limits_.budget) return;
+                std::size_t j = i;
+                while (j + 1 < results.size() && better(results[j + 1])) ++j;
+                const std::size_t mid = (i + j) / 2;
+                // Kept as its first press; the second is found again after it.
+                candidates.push_back({{from + static_cast<std::int64_t>(mid), k1},
+                                      results[mid],
+                                      static_cast<std::int64_t>(j - i + 1)});
+                i = j + 1;
             }
-    };
-    if (candidates.empty()) {
-        pairs(wideLo,
-              {{Press::Up, Press::Up},
-               {Press::Up, Press::Down},
-               {Press::Down, Press::Up},
-               {Press::Down, Press::Down}},
-              4, 40, 3);
-        // Still nothing: a double jump long before, onto something that passes overhead later.
-        if (candidates.empty()) {
-            const std::int64_t farLo = std::max<std::int64_t>(
-                plan.empty() ? kStartFrame + 2 : plan.back().frame + 1, d - 6 * limits_.window);
-            if (farLo < wideLo) pairs(farLo, {{Press::Up, Press::Up}}, 20, 40, 5);
+            if (sims_ >= limits_.budget) return;
         }
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), narrow), candidates.end());
-        // The pair's first press alone dies earlier: followed through, it is the way on.
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& x, const Candidate& y) { return x.run > y.run; });
-        std::vector<Candidate> unique;
-        for (const auto& c : candidates) {
-            bool seen = false;
-            for (const auto& u : unique) seen = seen || u.step == c.step;
-            if (!seen) unique.push_back(c);
-        }
-        candidates = std::move(unique);
-        if (candidates.size() > static_cast<std::size_t>(limits_.branches))
-            candidates.resize(static_cast<std::size_t>(limits_.branches));
-        for (auto& c : candidates) c.outcome = simulate(with(plan, c.step));
-    }
-    // Surviving or getting furthest first; then the widest room.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        const bool xs = x.outcome.survived(), ys = y.outcome.survived();
-        if (xs != ys) return xs;
-        if (xs && x.run != y.run) return x.run > y.run;
-        const std::int64_t xw = std::min<std::int64_t>(x.run, 12), yw = std::min<std::int64_t>(y.run, 12);
-        if (xw != yw) return xw > yw;
-        return x.outcome.score() > y.outcome.score();
-    });
-    if (candidates.size() > static_cast<std::size_t>(limits_.branches))
-        candidates.resize(static_cast<std::size_t>(limits_.branches));
-    for (const Candidate& c : candidates) {
-        Plan next = with(plan, c.step);
-        if (extend(next, c.outcome, depth + 1)) {
-            plan = std::move(next);
-            return true;
-        }
-        if (sims_ >= limits_.budget) return false;
-    }
-    return false;
 }
 
 // Moves each press to the middle of the frames where it still works with the others kept.

@@ -3,7 +3,9 @@
 // copy of the run at the frame before it, so a sweep over a window costs one run of its prefix.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/solver/sim.hpp"
@@ -68,6 +70,20 @@ private:
     // True when a plan that keeps `prefix` and adds presses only after it survives.
     bool completes(const Plan& prefix, std::int64_t budget);
     bool extend(Plan& plan, const Outcome& now, int depth);
+    // A press that gets past a death, by the middle of the frames where it does.
+    struct Candidate {
+        Step step;
+        Outcome outcome;
+        std::int64_t run;  // neighbours with the same or a better outcome: room either side
+    };
+    struct Gaps {
+        int from, to, step;  // frames between a pair's two presses
+    };
+    std::vector<Candidate> singlePresses(const Plan& plan, std::int64_t death);
+    std::vector<Candidate> pairPresses(const Plan& plan, const Outcome& now);
+    void addPairs(const Plan& plan, const Outcome& now, std::int64_t from,
+                  std::initializer_list<std::pair<Press, Press>> keys, Gaps gaps, std::vector<Candidate>& candidates);
+    void dropNarrow(std::vector<Candidate>& candidates) const;
     void centre(Plan& plan, int passes);
     std::vector<PressMargin> margins(const Plan& plan);
 
