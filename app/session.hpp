@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/pause_and_mute.hpp"
+#include "engine/base/trace.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/base/trace.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"

@@ -72,7 +72,6 @@ private:
 };
 
 // Runs the window until it closes or the session ends; the process's exit code.
-int runWindowed(Session& session, vk::Platform& platform, vk::PendingAudio& audio,
-                bool releaseAtlas = false);
+int runWindowed(Session& session, vk::Platform& platform, vk::PendingAudio& audio, bool releaseAtlas = false);
 
 }  // namespace varkun

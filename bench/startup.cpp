@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.hpp"
 #include "engine/base/asset_error.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "game/register.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/asset_error.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
-#include "engine/base/asset_error.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vk::Game game{vk::GameServices{}};
     vk::Object& object = game.createObject("animated", {});
     object.sprite = std::make_unique<vk::Sprite>(object.componentOwner());
-    object.animator = std::make_unique<vk::Animator>(object.componentOwner(), object.sprite, object.colliders);
+    object.animator =
+        std::make_unique<vk::Animator>(object.componentOwner(), object.sprite, object.colliders);
     object.animator->bind(&set);
     for (const auto& [name, state] : set.states) {
         object.animator->play(name);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/asset_error.hpp"
-#include "engine/sound/clip_library.hpp"
 #include "engine/base/pcm.hpp"
+#include "engine/sound/clip_library.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

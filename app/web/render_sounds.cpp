@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/pcm.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/base/pcm.hpp"
 #include "game/register.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/core/game.hpp"
 
+#include "engine/base/audio_sink.hpp"
 #include "engine/base/program_name.hpp"
 #include "engine/core/advance_animators.hpp"
 #include "engine/core/commit_store.hpp"
@@ -8,7 +9,6 @@
 #include "engine/data/assets.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/base/audio_sink.hpp"
 #include "engine/store/store.hpp"
 
 namespace vk {

@@ -1,9 +1,9 @@
 #include "engine/core/game_services.hpp"
 
+#include "engine/base/audio_sink.hpp"
 #include "engine/base/trace.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/base/audio_sink.hpp"
 #include "engine/store/store.hpp"
 
 namespace vk {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/base/types.hpp"
+#include "engine/core/behaviour.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
@@ -32,7 +32,9 @@ public:
     // object's id and name.
     ComponentOwner componentOwner();
     // This object as the physics world reads and writes it.
-    BodyLink bodyLink() { return BodyLink{id_, &body, &colliders, &active_, &position_, &rotation_, &teleported_}; }
+    BodyLink bodyLink() {
+        return BodyLink{id_, &body, &colliders, &active_, &position_, &rotation_, &teleported_};
+    }
 
     std::string name;
     std::string tag;

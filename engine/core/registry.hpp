@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/text_table.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/method.hpp"
-#include "engine/base/text_table.hpp"
 #include "engine/data/behaviour_catalog.hpp"
 
 namespace vk {

@@ -10,13 +10,13 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/json_text.hpp"
 #include "engine/data/behaviour_catalog.hpp"
 #include "engine/data/field_json.hpp"
-#include "engine/base/json_text.hpp"
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
-#include "engine/gfx/camera.hpp"
 #include "engine/gfx/animator.hpp"
+#include "engine/gfx/camera.hpp"
 #include "engine/gfx/font.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
@@ -254,7 +254,8 @@ struct ObjectParser {
             return false;
         }
         if (v.size() > max) {
-            err(file, p, "expected at most " + std::to_string(max) + " " + kind + ", got " + std::to_string(v.size()));
+            err(file, p,
+                "expected at most " + std::to_string(max) + " " + kind + ", got " + std::to_string(v.size()));
             return false;
         }
         return true;
@@ -262,7 +263,8 @@ struct ObjectParser {
 
     void parseColliders(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
         if (!isList(v, kMaxColliders, "colliders", file, p)) return;
-        for (std::size_t i = 0; i < v.size(); ++i) parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            parseCollider(v[i], file, p + "/" + std::to_string(i), spec);
     }
 
     void parseBehaviours(const json& v, const std::string& file, const std::string& p, ObjectSpec& spec) {
@@ -284,8 +286,8 @@ struct ObjectParser {
                 std::string known;
                 for (const auto& n : catalog.names()) known += (known.empty() ? "" : ", ") + n;
                 err(file, bp + "/type",
-                    "unknown behaviour \"" + shownName(typeName) + "\" (known: " + (known.empty() ? "none" : known) +
-                        ")");
+                    "unknown behaviour \"" + shownName(typeName) +
+                        "\" (known: " + (known.empty() ? "none" : known) + ")");
                 continue;
             }
             BehaviourSpec bs;
@@ -393,7 +395,8 @@ std::string where(const ObjectSpec& spec) {
 }
 
 // What the first of the object's behaviours that has the method accepts.
-std::optional<MethodArgs> methodOf(const BehaviourCatalog& catalog, const ObjectSpec& spec, const std::string& name) {
+std::optional<MethodArgs> methodOf(const BehaviourCatalog& catalog, const ObjectSpec& spec,
+                                   const std::string& name) {
     for (const auto& b : spec.behaviours)
         if (auto m = catalog.methodArgs(*b.type, name)) return m;
     return std::nullopt;
@@ -456,7 +459,8 @@ void checkAnimEvents(const BehaviourCatalog& catalog, const ObjectSpec& spec, co
                 {animFile,
                  "/states/" + jsonPointerToken(stateName) + "/events/" + std::to_string(i) + "/method",
                  "no method \"" + shownName(method) + "\" on the behaviours of \"" + shownName(spec.name) +
-                     "\" (" + where(spec) + "), which plays this set (" + methodList(catalog, {&spec}) + ")"});
+                     "\" (" + where(spec) + "), which plays this set (" + methodList(catalog, {&spec}) +
+                     ")"});
         }
     }
 }
@@ -541,7 +545,8 @@ void checkAnimator(const BehaviourCatalog& catalog, const ObjectSpec& spec, cons
                           "no state \"" + shownName(animator.state) + "\" in animation set \"" +
                               shownName(animator.set) + "\""});
     if (!spec.sprite)
-        errors.push_back({spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
+        errors.push_back(
+            {spec.file, spec.pointer + "/animator", "an animator needs a sprite on the same object"});
     if (set) {
         auto file = animFiles.find(animator.set);
         checkAnimEvents(catalog, spec, *set, file == animFiles.end() ? animator.set : file->second, errors);
@@ -553,11 +558,13 @@ void checkText(const ObjectSpec& spec, const ReferenceResolver& resolver, const 
     Text text(kNobody);
     checkFields(spec, spec.text, "text", text, resolver, errors);
     if (spec.text && !knownPicture(assets, glyphName(U'?')))
-        errors.push_back({spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
+        errors.push_back(
+            {spec.file, spec.pointer + "/text", "a text needs the pixel font (fonts/font.sheet)"});
     if (spec.text && spec.text->contains("align")) {
         const auto& a = (*spec.text)["align"];
         if (!(a == "left" || a == "center" || a == "right"))
-            errors.push_back({spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
+            errors.push_back(
+                {spec.file, spec.pointer + "/text/align", "expected \"left\", \"center\" or \"right\""});
     }
 }
 
@@ -573,27 +580,28 @@ void checkButton(const BehaviourCatalog& catalog, const ObjectSpec& spec, const 
     checkButtonMethods(catalog, spec, targets, errors);
 }
 
-void checkBehaviours(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
-                     std::vector<AssetError>& errors) {
+void checkBehaviours(const BehaviourCatalog& catalog, const ObjectSpec& spec,
+                     const ReferenceResolver& resolver, std::vector<AssetError>& errors) {
     for (std::size_t i = 0; i < spec.behaviours.size(); ++i) {
         const auto& bs = spec.behaviours[i];
         const std::string& typeName = catalog.nameOf(*bs.type);
         for (const auto& scene : catalog.scenesOf(*bs.type))
             if (resolver.hasScene && !resolver.hasScene(scene))
-                errors.push_back({spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
-                                  typeName + " loads the scene \"" + scene + "\": no assets/scenes/" + scene +
-                                      ".json"});
-        JsonFieldReader reader(bs.fields, spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/fields",
-                               resolver, errors);
+                errors.push_back(
+                    {spec.file, spec.pointer + "/behaviours/" + std::to_string(i) + "/type",
+                     typeName + " loads the scene \"" + scene + "\": no assets/scenes/" + scene + ".json"});
+        JsonFieldReader reader(bs.fields, spec.file,
+                               spec.pointer + "/behaviours/" + std::to_string(i) + "/fields", resolver,
+                               errors);
         catalog.visitFields(*bs.type, reader);
         reader.finish(typeName);
     }
 }
 
 // Checks every component and behaviour field of one object against what exists.
-void validateObject(const BehaviourCatalog& catalog, const ObjectSpec& spec, const ReferenceResolver& resolver,
-                    const Assets& assets, const AnimFiles& animFiles, const TargetLookup& targets,
-                    std::vector<AssetError>& errors) {
+void validateObject(const BehaviourCatalog& catalog, const ObjectSpec& spec,
+                    const ReferenceResolver& resolver, const Assets& assets, const AnimFiles& animFiles,
+                    const TargetLookup& targets, std::vector<AssetError>& errors) {
     checkBody(spec, resolver, errors);
     Sprite sprite(kNobody);
     checkFields(spec, spec.sprite, "sprite", sprite, resolver, errors);
@@ -645,8 +653,7 @@ std::vector<std::string> Assets::layered(const char* sub, const std::string& ext
     return out;
 }
 
-bool Assets::load(const std::string& root, const BehaviourCatalog& catalog,
-                  std::vector<AssetError>& errors) {
+bool Assets::load(const std::string& root, const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
     return load(std::vector<std::string>{root}, catalog, errors);
 }
 
@@ -760,7 +767,8 @@ void Assets::loadTemplates(const BehaviourCatalog& catalog, std::vector<AssetErr
 }
 
 // Scene files; returns every one listed, broken or not.
-std::vector<std::string> Assets::loadScenes(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
+std::vector<std::string> Assets::loadScenes(const BehaviourCatalog& catalog,
+                                            std::vector<AssetError>& errors) {
     ObjectParser parser{catalog, errors};
     const std::vector<std::string> sceneFilesListed = layered("scenes", ".json", errors);
     for (const auto& path : sceneFilesListed) {
@@ -796,12 +804,11 @@ std::vector<std::string> Assets::loadScenes(const BehaviourCatalog& catalog, std
         errors.push_back(
             {root_, "", "no scenes: expected at least one scenes/NAME.json in the assets folder"});
     return sceneFilesListed;
-
 }
 
 // Scenes may name their own objects and any persistent object.
-void Assets::checkScenes(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
-                         std::vector<AssetError>& errors) const {
+void Assets::checkScenes(const BehaviourCatalog& catalog, ReferenceResolver resolver,
+                         const ObjectNames& names, std::vector<AssetError>& errors) const {
     const AnimFiles& animFiles = animFiles_;
     // Plain names rather than structured bindings: the lambdas below capture them, which some
     // compilers still in use (Emscripten's clang 14) refuse for bindings.
@@ -831,8 +838,8 @@ void Assets::checkScenes(const BehaviourCatalog& catalog, ReferenceResolver reso
 }
 
 // Templates may name any object of any scene.
-void Assets::checkTemplates(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
-                            std::vector<AssetError>& errors) {
+void Assets::checkTemplates(const BehaviourCatalog& catalog, ReferenceResolver resolver,
+                            const ObjectNames& names, std::vector<AssetError>& errors) {
     const AnimFiles& animFiles = animFiles_;
     // A template checked by an earlier load, unchanged, whose every question about the rest of the
     // assets gets the same answer now, has the same errors: a reload that changed only scenes skips

@@ -36,7 +36,8 @@ public:
     // The names of its callable methods, in name order.
     virtual std::vector<std::string> methodNames(const BehaviourType& type) const = 0;
     // What the method `method` accepts; nothing when the type has no method of that name.
-    virtual std::optional<MethodArgs> methodArgs(const BehaviourType& type, std::string_view method) const = 0;
+    virtual std::optional<MethodArgs> methodArgs(const BehaviourType& type,
+                                                 std::string_view method) const = 0;
     // Scenes its code loads by name: the assets must hold each wherever the type is used.
     virtual const std::vector<std::string>& scenesOf(const BehaviourType& type) const = 0;
     // Shows `visitor` the fields of a new behaviour of the type, made for this alone.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/field_visitor.hpp"
 #include "engine/base/asset_error.hpp"
+#include "engine/base/field_visitor.hpp"
 
 namespace vk {
 

@@ -22,7 +22,8 @@ std::array<Vec2, 4> quadCorners(const DrawQuad& q) {
     return c;
 }
 
-bool appendSpriteQuads(const Sprite& s, Vec3 p, float rotation, const Atlas& atlas, std::vector<DrawQuad>& out) {
+bool appendSpriteQuads(const Sprite& s, Vec3 p, float rotation, const Atlas& atlas,
+                       std::vector<DrawQuad>& out) {
     if (!s.visible() || s.picture().empty()) return false;
     const AtlasFrame* f = atlas.find(s.picture());
     if (f == nullptr || !(f->pixelsPerUnit > 0.0f)) return false;

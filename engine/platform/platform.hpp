@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/audio_sink.hpp"
+#include "engine/base/pcm.hpp"
 #include "engine/gfx/draw_list.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/script.hpp"  // InputAction
-#include "engine/base/audio_sink.hpp"
-#include "engine/base/pcm.hpp"
 
 namespace vk {
 

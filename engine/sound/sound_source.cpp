@@ -1,7 +1,7 @@
 #include "engine/sound/sound_source.hpp"
 
-#include "engine/base/field_visitor.hpp"
 #include "engine/base/audio_sink.hpp"
+#include "engine/base/field_visitor.hpp"
 #include "engine/base/trace.hpp"
 
 namespace vk {

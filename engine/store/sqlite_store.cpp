@@ -509,7 +509,8 @@ struct SqliteStore::Impl : Connection {
     // Opens the file, trying again while another program holds it (another copy of the game, a
     // backup tool): better to wait a little than start on values that would later overwrite the
     // real ones.
-    static Outcome openPatiently(SqliteStore& store, const std::string& path, bool placeIsOurs, std::string& why) {
+    static Outcome openPatiently(SqliteStore& store, const std::string& path, bool placeIsOurs,
+                                 std::string& why) {
         const auto deadline = std::chrono::steady_clock::now() + kOpenPatience;
         Outcome o = Outcome::Busy;
         while (true) {
@@ -538,14 +539,14 @@ struct SqliteStore::Impl : Connection {
         if (tryOpen(path, placeIsOurs, store->impl_, store->cache_, again) != Outcome::Ok) {
             store->impl_.reset();
             store->cache_.clear();
-            notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " + movedTo +
-                     ", and no new one could be made: " + again;
+            notice = "saved progress at " + path + " was not a valid database (" + why + "), kept as " +
+                     movedTo + ", and no new one could be made: " + again;
             return nullptr;
         }
         store->base_ = store->cache_;
         result = Opened::MovedAside;
-        notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " + movedTo +
-                 " and started with empty progress";
+        notice = "saved progress at " + path + " was not a valid database (" + why + "); kept it as " +
+                 movedTo + " and started with empty progress";
         return store;
     }
 

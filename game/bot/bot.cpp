@@ -212,7 +212,9 @@ void Bot::browseMenu(const WorldView& view, std::vector<vk::InputAction>& out) {
             }
     }
     ++menuPresses_;
-    pressButton(std::string(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name), out);
+    pressButton(
+        std::string(buttons[static_cast<std::size_t>(pause(0, static_cast<int>(buttons.size())))]->name),
+        out);
 }
 
 }  // namespace varkun::bot

@@ -38,7 +38,7 @@ private:
         vk::Vec2 last, before, earliest;  // the last three places
         int seen = 0;
         std::int64_t frame = 0;
-        bool near = false;  // it has come close enough to be foreseen
+        bool near = false;               // it has come close enough to be foreseen
         std::vector<vk::Vec2> foreseen;  // where it was last foreseen to go (empty: not yet)
         int until = 0;                   // and when it was foreseen to be spent
     };

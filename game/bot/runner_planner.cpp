@@ -139,7 +139,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             out.hitAt = w.hitAt;
             out.footing = w.footing;
             out.standsAt = w.standsAt;
-            out.clearance = std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
+            out.clearance =
+                std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
             return out;
         }
         if (gaps) gaps->push_back(kComfort);
@@ -177,7 +178,8 @@ void closestFromEachFrame(std::vector<float>& gaps, std::size_t frames) {
     for (std::size_t k = gaps.size(); k-- > 1;) gaps[k - 1] = std::min(gaps[k - 1], gaps[k]);
 }
 
-PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead, const WaitingTrail* waiting) {
+PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
+                    const WaitingTrail* waiting) {
     return rollOut(runner, plan, ahead, 0, kHorizon, nullptr, waiting);
 }
 
@@ -194,7 +196,8 @@ bool RunnerPlanner::standsAsForeseen(const RunnerModel& runner, const HazardTrac
            world.supports().size() == supportsSeen_ && world.bouncers().size() == bouncersSeen_ &&
            plan_.shifted().at(0) == Press::None && runner.onSupport && was.onSupport && runner.vy == 0.0f &&
            runner.y == was.y && runner.state == was.state && runner.jumps == was.jumps &&
-           runner.gravityScale == was.gravityScale && runner.slideFrames == std::max(0, was.slideFrames - 1) &&
+           runner.gravityScale == was.gravityScale &&
+           runner.slideFrames == std::max(0, was.slideFrames - 1) &&
            runner.goBackFrames == std::max(0, was.goBackFrames - 1);
 }
 
@@ -254,7 +257,8 @@ std::vector<Lead> caughtByLength(const std::vector<PlanOutcome>& outcomes) {
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& p = candidatePlans()[i];
         if (outcomes[i].hitAt < 0) continue;
-        leads.push_back({&p, outcomes[i].hitAt, cost(p, outcomes[i]), outcomes[i].footing, outcomes[i].readyAt});
+        leads.push_back(
+            {&p, outcomes[i].hitAt, cost(p, outcomes[i]), outcomes[i].footing, outcomes[i].readyAt});
     }
     std::sort(leads.begin(), leads.end(), [](const Lead& a, const Lead& b) {
         return a.hitAt > b.hitAt || (a.hitAt == b.hitAt && a.cost < b.cost);
@@ -359,7 +363,8 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
         const int first = plan.steps[0].frame;
         // A way up is a jump that starts before the platform's edge is over the runner.
         if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
-        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
+        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size())
+            continue;
         RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
         PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);

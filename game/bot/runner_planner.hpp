@@ -107,7 +107,7 @@ private:
     PlanOutcome promised_;               // what the sequence was expected to give when chosen
     RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
-    Trail waiting_;  // the runner frame by frame if it only waits
+    Trail waiting_;                      // the runner frame by frame if it only waits
     WaitingTrail waitingTrail_;
     // The runner frame by frame after one press, by that press (see openingIndex), and after a
     // lead sequence and waiting: what longer sequences go on from.
@@ -123,7 +123,7 @@ private:
     int sinceSearch_ = 0;
     RunnerModel lastRunner_;  // as seen a frame ago
     std::size_t supportsSeen_ = 0, bouncersSeen_ = 0;
-    int sinceLook_ = 0;  // frames the held sequence has been kept without going over it
+    int sinceLook_ = 0;        // frames the held sequence has been kept without going over it
     float climbAbove_ = 0.0f;  // ending on a top above this is a level up (see findClimb)
     int edgeAt_ = 0;           // the frame that raised platform's edge is over the runner
 };

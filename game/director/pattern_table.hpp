@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/types.hpp"
 #include "engine/base/text_table.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 class BehaviourRegistry;

@@ -1,8 +1,8 @@
 #include "game/hazards/hazard.hpp"
 
+#include "engine/base/contact.hpp"
 #include "engine/base/random.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/base/contact.hpp"
 #include "game/hazards/left_edge.hpp"
 #include "game/run/run_rules.hpp"
 

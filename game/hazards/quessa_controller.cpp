@@ -1,7 +1,7 @@
 #include "game/hazards/quessa_controller.hpp"
 
-#include "engine/physics/body.hpp"
 #include "engine/base/contact.hpp"
+#include "engine/physics/body.hpp"
 #include "game/run/run_rules.hpp"
 
 namespace varkun {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/object.hpp"
 #include "engine/base/random.hpp"
+#include "engine/core/object.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/store/store.hpp"

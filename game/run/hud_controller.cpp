@@ -1,7 +1,7 @@
 #include "game/run/hud_controller.hpp"
 
-#include "engine/core/object.hpp"
 #include "engine/base/random.hpp"
+#include "engine/core/object.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/ui/text.hpp"
 #include "game/run/bajar.hpp"

@@ -1,7 +1,7 @@
 #include "game/run/run_rules.hpp"
 
-#include "engine/core/game.hpp"
 #include "engine/base/contact.hpp"
+#include "engine/core/game.hpp"
 #include "game/run/varkun_controller.hpp"
 
 namespace varkun::run {

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "engine/core/object.hpp"
+#include "engine/base/contact.hpp"
 #include "engine/base/random.hpp"
+#include "engine/core/object.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/base/contact.hpp"
 #include "engine/sound/sound_source.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/random.hpp"
-#include "engine/data/field_json.hpp"
 #include "engine/core/object_drawing.hpp"
+#include "engine/data/field_json.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "engine/physics/body.hpp"
 #include "game/hazards/blink.hpp"

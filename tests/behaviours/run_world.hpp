@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/contact.hpp"
+#include "engine/base/trace.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/base/trace.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/input/input.hpp"
-#include "engine/base/contact.hpp"
 #include "engine/store/store.hpp"
 #include "game/game_options.hpp"
 #include "game/register.hpp"

@@ -60,9 +60,9 @@ struct LoopRun {
 struct PacingCase {
     const char* name;
     bool vsync;
-    double refresh;   // seconds a present waits, with vsync
+    double refresh;  // seconds a present waits, with vsync
     int ticks;
-    int frames;       // simulation frames those ticks run
+    int frames;  // simulation frames those ticks run
     int tolerance;
 };
 
@@ -185,7 +185,8 @@ TEST(WindowLoop, RendersClipsASliceBetweenFramesAndStartsAWaitingPlayWhenReady) 
     EXPECT_EQ(run.audio.held(), 0u) << "the waiting play never started";
     ASSERT_FALSE(run.platform.device.plays.empty());
     bool playedRendered = true;
-    for (const auto& play : run.platform.device.plays) playedRendered = playedRendered && !play.clip->samples.empty();
+    for (const auto& play : run.platform.device.plays)
+        playedRendered = playedRendered && !play.clip->samples.empty();
     EXPECT_TRUE(playedRendered) << "a play reached the device before its clip was rendered";
 
     if (clips.queued() > 0) {
@@ -239,7 +240,9 @@ TEST(WindowLoop, RecordsTheWindowSizeWhenItChanges) {
     const std::string recorded = testing_support::readFile(record);
     auto count = [&](const std::string& needle) {
         std::size_t n = 0;
-        for (std::size_t at = recorded.find(needle); at != std::string::npos; at = recorded.find(needle, at + 1)) ++n;
+        for (std::size_t at = recorded.find(needle); at != std::string::npos;
+             at = recorded.find(needle, at + 1))
+            ++n;
         return n;
     };
     EXPECT_EQ(count("screen 1280 720"), 1u) << recorded;

@@ -305,7 +305,8 @@ struct SoftwareScreen {
         EXPECT_TRUE(texture.sync(renderer.get(), atlas, error, withList ? &list : nullptr)) << error;
         vk::sdl::drawList(renderer.get(), texture.texture(), list, 320, 180);
         std::vector<std::uint8_t> rgba(320 * 180 * 4);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4), 0);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), 320 * 4),
+                  0);
         return rgba;
     }
 };
@@ -359,10 +360,9 @@ TEST(SdlAtlasTexture, GivesBackEachBandOnceUploadedAndShowsTheSame) {
     EXPECT_TRUE(shown == pictures(kept, false)) << "the texture shows other pixels";
     EXPECT_EQ(pixelAt(shown[1], 320, 160, 90), (Rgba{255, 0, 0, 255}));
     const vk::AtlasFrame* tall = given.find("tall");
-    const std::size_t inside =
-        static_cast<std::size_t>(tall->y + vk::sdl::AtlasTexture::kBandRows / 2) *
-            static_cast<std::size_t>(given.width()) +
-        static_cast<std::size_t>(tall->x + 150);
+    const std::size_t inside = static_cast<std::size_t>(tall->y + vk::sdl::AtlasTexture::kBandRows / 2) *
+                                   static_cast<std::size_t>(given.width()) +
+                               static_cast<std::size_t>(tall->x + 150);
     EXPECT_EQ(kept.pixels()[inside], 0xff0000ffu);
     EXPECT_EQ(given.pixels()[inside], 0u) << "an uploaded band's memory was kept";
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/base/field_visitor.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/base/json_text.hpp"
+#include "engine/core/registry.hpp"
 #include "game/register.hpp"
 #include "tests/support/run_binary.hpp"
 #include "tests/support/temp_assets.hpp"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/game.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/core/object_drawing.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/contact.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/base/contact.hpp"
 #include "engine/store/store.hpp"
 #include "tests/support/temp_assets.hpp"
 

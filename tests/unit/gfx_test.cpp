@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/asset_error.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_drawing.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/base/asset_error.hpp"
 #include "engine/gfx/anim_set.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/animator.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/gfx/camera.hpp"
-#include "engine/core/object_drawing.hpp"
 #include "engine/gfx/font.hpp"
 #include "engine/gfx/sprite.hpp"
 #include "tests/support/fake_component_context.hpp"

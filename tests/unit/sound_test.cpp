@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/audio_sink.hpp"
 #include "engine/core/game.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/data/assets.hpp"
-#include "engine/base/audio_sink.hpp"
 #include "engine/sound/clip_library.hpp"
 #include "engine/sound/pending_audio.hpp"
 #include "engine/sound/synth.hpp"
@@ -958,15 +958,18 @@ TEST(SoundSource, TheTraceIsTheSameWhetherOrNotTheSinkHears) {
         EXPECT_EQ(context.sink.log, hears ? heard : std::vector<std::string>{"stop 3"});
         const auto lines = context.traceLines.takeLines();
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_NE(lines[0].find(R"("obj":"speaker","clip":"beep","mode":"play")"), std::string::npos) << lines[0];
-        EXPECT_NE(lines[1].find(R"("obj":"speaker","clip":"beep","mode":"oneshot")"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[0].find(R"("obj":"speaker","clip":"beep","mode":"play")"), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[1].find(R"("obj":"speaker","clip":"beep","mode":"oneshot")"), std::string::npos)
+            << lines[1];
     }
 }
 
 TEST(SoundSource, AZeroLengthClipIsNeverPlaying) {
     vk::ClipLibrary clips;
     std::vector<vk::AssetError> errors;
-    ASSERT_TRUE(clips.add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n", "nothing.sfx", errors));
+    ASSERT_TRUE(
+        clips.add("nothing", "attack = 0\ndecay = 0\nhold = 0\nrelease = 0\n", "nothing.sfx", errors));
     ASSERT_EQ(clips.length("nothing"), 0.0);
     testing_support::FakeComponentContext context;
     context.addClip("nothing", clips.length("nothing"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -55,8 +56,8 @@ TEST(Text, TracesOnlyWhenTheTextChanges) {
     text.setText("12 m");
     text.setText("12 m");
     text.setText("");
-    const auto texts =
-        testing_support::eventsMatching(testing_support::parseTrace(context.traceLines.takeLines()), {{"ev", "text"}});
+    const auto texts = testing_support::eventsMatching(
+        testing_support::parseTrace(context.traceLines.takeLines()), {{"ev", "text"}});
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]["obj"], "distance bar");
     EXPECT_EQ(texts[0]["text"], "12 m");

@@ -18,7 +18,8 @@ int usage(const std::string& why) {
     std::fprintf(stderr, "varkun_solve: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J]\n"
-                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\" [--centre] [--no-margins]]\n");
+                 "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\" "
+                 "[--centre] [--no-margins]]\n");
     return 2;
 }
 
@@ -139,7 +140,8 @@ void printLingeringPairs(solver::World& world, std::uint64_t seed) {
         const std::int64_t tail = t[a].last - solver::gameFrame(world.patternEnd(a));
         std::string seconds;
         for (std::int32_t b = 1; b <= 100; ++b)
-            if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame) seconds += " " + std::to_string(b);
+            if (t[b].first && tail + 75 >= t[b].first - solver::kStartFrame)
+                seconds += " " + std::to_string(b);
         std::fprintf(stderr, "pattern %d: tail %lld frames past its end; before:%s\n", a,
                      static_cast<long long>(tail), seconds.c_str());
         std::stringstream list(seconds);

@@ -235,7 +235,10 @@ std::vector<Solver::Candidate> Solver::pairPresses(const Plan& plan, const Outco
     const std::int64_t wideLo = std::max<std::int64_t>(afterPlan, d - 2 * limits_.window);
     std::vector<Candidate> candidates;
     addPairs(plan, now, wideLo,
-             {{Press::Up, Press::Up}, {Press::Up, Press::Down}, {Press::Down, Press::Up}, {Press::Down, Press::Down}},
+             {{Press::Up, Press::Up},
+              {Press::Up, Press::Down},
+              {Press::Down, Press::Up},
+              {Press::Down, Press::Down}},
              {4, 40, 3}, candidates);
     // Still nothing: a double jump long before, onto something that passes overhead later.
     if (candidates.empty()) {

@@ -82,7 +82,8 @@ private:
     std::vector<Candidate> singlePresses(const Plan& plan, std::int64_t death);
     std::vector<Candidate> pairPresses(const Plan& plan, const Outcome& now);
     void addPairs(const Plan& plan, const Outcome& now, std::int64_t from,
-                  std::initializer_list<std::pair<Press, Press>> keys, Gaps gaps, std::vector<Candidate>& candidates);
+                  std::initializer_list<std::pair<Press, Press>> keys, Gaps gaps,
+                  std::vector<Candidate>& candidates);
     void dropNarrow(std::vector<Candidate>& candidates) const;
     void centre(Plan& plan, int passes);
     std::vector<PressMargin> margins(const Plan& plan);

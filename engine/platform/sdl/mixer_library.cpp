@@ -25,7 +25,7 @@ constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
 bool loadMixer() {
     if (gLoaded) return true;
 #if defined(__EMSCRIPTEN__)
-    // Linked in: the page has no libraries to load.
+        // Linked in: the page has no libraries to load.
 #define VK_MIXER_LINKED(name) gCalls.name = &::name;
     VK_MIXER_CALLS(VK_MIXER_LINKED)
 #undef VK_MIXER_LINKED
@@ -33,7 +33,7 @@ bool loadMixer() {
     gLibrary = SDL_LoadObject(kLibrary);
     if (gLibrary == nullptr) return false;
     bool complete = true;
-#define VK_MIXER_LOAD(name)                                                                 \
+#define VK_MIXER_LOAD(name)                                                               \
     gCalls.name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(gLibrary, #name)); \
     complete = complete && gCalls.name != nullptr;
     VK_MIXER_CALLS(VK_MIXER_LOAD)

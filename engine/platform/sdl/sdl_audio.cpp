@@ -75,7 +75,8 @@ bool SdlAudio::plays(const Pcm& clip) const {
     auto it = chunks_.find(&clip);
     if (it == chunks_.end() || it->second->chunk == nullptr) return false;
     for (int ch = 0; ch < channels_; ++ch)
-        if (sdl::mixer().Mix_Playing(ch) != 0 && sdl::mixer().Mix_GetChunk(ch) == it->second->chunk) return true;
+        if (sdl::mixer().Mix_Playing(ch) != 0 && sdl::mixer().Mix_GetChunk(ch) == it->second->chunk)
+            return true;
     return false;
 }
 
@@ -108,9 +109,9 @@ Mix_Chunk* SdlAudio::chunkFor(const Pcm& clip) {
     if (clip.samples.empty()) return nullptr;
     if (deviceRate_ == Pcm::kSampleRate && deviceFormat_ == AUDIO_S16SYS && deviceChannels_ == 1) {
         // The chunk borrows the clip's samples, which live as long as the game's clips do.
-        slot->chunk =
-            sdl::mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
-                              static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+        slot->chunk = sdl::mixer().Mix_QuickLoad_RAW(
+            reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
+            static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
         return slot->chunk;
     }
 

@@ -63,7 +63,9 @@ bool AtlasTexture::upload(const Atlas& atlas, int band, std::string& error) {
     const std::uint32_t* pixels =
         atlas.pixels().data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
     if (SDL_UpdateTexture(texture_, &rows, pixels, width_ * 4) == 0) {
-        if (giveBack_) givePagesBack(pixels, pixels + static_cast<std::size_t>(rows.h) * static_cast<std::size_t>(width_));
+        if (giveBack_)
+            givePagesBack(pixels,
+                          pixels + static_cast<std::size_t>(rows.h) * static_cast<std::size_t>(width_));
         return true;
     }
     error = std::string("cannot upload the atlas texture: ") + SDL_GetError();
