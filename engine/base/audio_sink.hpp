@@ -1,7 +1,7 @@
 #pragma once
 // Where sound sources send their clips. The SDL backend plays them; headless drops them.
-#include "engine/base/types.hpp"
 #include "engine/base/pcm.hpp"
+#include "engine/base/types.hpp"
 
 namespace vk {
 

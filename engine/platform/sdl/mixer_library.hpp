@@ -6,12 +6,26 @@
 
 namespace vk::sdl {
 
-#define VK_MIXER_CALLS(X)                                                                            \
-    X(Mix_OpenAudioDevice)                                                                           \
-    X(Mix_OpenAudio)                                                                                 \
-    X(Mix_QuerySpec) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) \
-        X(Mix_HaltChannel) X(Mix_Playing) X(Mix_GetChunk) X(Mix_Volume) X(Mix_PlayChannel)           \
-            X(Mix_MasterVolume) X(Mix_Pause) X(Mix_Resume) X(Mix_SetPostMix)
+// One call a line (the formatter reflows X-lists differently on every pass).
+// clang-format off
+#define VK_MIXER_CALLS(X) \
+    X(Mix_OpenAudioDevice) \
+    X(Mix_OpenAudio) \
+    X(Mix_QuerySpec) \
+    X(Mix_CloseAudio) \
+    X(Mix_AllocateChannels) \
+    X(Mix_QuickLoad_RAW) \
+    X(Mix_FreeChunk) \
+    X(Mix_HaltChannel) \
+    X(Mix_Playing) \
+    X(Mix_GetChunk) \
+    X(Mix_Volume) \
+    X(Mix_PlayChannel) \
+    X(Mix_MasterVolume) \
+    X(Mix_Pause) \
+    X(Mix_Resume) \
+    X(Mix_SetPostMix)
+// clang-format on
 
 struct MixerCalls {
 #define VK_MIXER_FIELD(name) decltype(&::name) name = nullptr;
