@@ -36,10 +36,11 @@ void controlsCoach::update() {
     }
     const auto now = static_cast<std::int32_t>(v->varkunState);
     const auto was = static_cast<VarkunState>(lastState);
-    if (v->localStart && v->varkunState == VarkunState::running) {
-        if (was == VarkunState::jumping1 || was == VarkunState::jumping2) jumped = true;
-        if (was == VarkunState::sliding) slid = true;
-    }
+    if (v->localStart && v->varkunState == VarkunState::running &&
+        (was == VarkunState::jumping1 || was == VarkunState::jumping2))
+        jumped = true;
+    // A slide counts once it is left, whether to run on or to jump out of it.
+    if (v->localStart && was == VarkunState::sliding && v->varkunState != VarkunState::sliding) slid = true;
     lastState = now;
     if (jumped && slid) {
         learnt();

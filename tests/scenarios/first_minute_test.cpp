@@ -158,11 +158,15 @@ TEST(ControlsCoach, ShownUntilAJumpAndASlideOrADeathThenNeverAgain) {
         const char* what;
         const char* input;
         bool die;
+        std::int64_t seenBy = 400;  // the lesson is gone by this frame
     };
     const Case cases[] = {
         {"a landed jump and a finished slide",
          "10 key up down\n11 key up up\n150 key down down\n151 key down up\n", false},
         {"a death", "10 key up down\n11 key up up\n", true},
+        {"a landed jump and a slide left by a jump",
+         "10 key up down\n11 key up up\n150 key down down\n151 key down up\n180 key up down\n181 key up up\n",
+         false, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +178,7 @@ TEST(ControlsCoach, ShownUntilAJumpAndASlideOrADeathThenNeverAgain) {
             for (const char* part : lesson)
                 EXPECT_NE(run.find(part), nullptr) << part << " not shown to a new player";
             if (c.die) run.session().game().find("varkun")->behaviour<VarkunController>()->DieAlarm();
-            run.until(400);
+            run.until(c.seenBy);
             for (const char* part : lesson) EXPECT_EQ(run.find(part), nullptr) << part << " still shown";
             EXPECT_EQ(run.game().store().get(progress::kControlesAprendidos), 1);
         }
