@@ -11,6 +11,7 @@
 #include "engine/base/program_name.hpp"
 #include "engine/gfx/atlas.hpp"
 #include "engine/platform/sdl/sdl_audio.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 #include "engine/platform/sdl/settings.hpp"
 
@@ -472,8 +473,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p.window, 160, 90);
-    p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (p.renderer == nullptr) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
+    p.renderer = sdl::createWindowRenderer(p.window);
     if (p.renderer == nullptr) {
         error = std::string("cannot draw to the window (") + SDL_GetError() + "); try --headless";
         return nullptr;
