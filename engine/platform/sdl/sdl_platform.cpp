@@ -114,6 +114,7 @@ struct SdlPlatform::Impl {
     bool exposed = false;
     bool fullscreen = false;
 
+    bool controllersLookedFor = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     // What holds each game key down now; the key goes up when the last holder lets go.
     std::array<std::vector<std::int64_t>, kKeyCount> holders;
@@ -487,8 +488,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
 
     if (options.atlasCopyGoes) p.atlas.giveBackUploadedBands();
     p.wantAudio = options.audio;
-    // Controllers are optional; devices already plugged in arrive as "added" events.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     p.settingsFolder = options.settingsFolder.empty() ? settingsFolder() : options.settingsFolder;
     if (!p.settingsFolder.empty() && p.settingsFolder.back() != '/' && p.settingsFolder.back() != '\\') {
@@ -566,6 +565,12 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     p.pixelSize(w, h);
     sdl::drawFrame(p.renderer, p.frame, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
+    // Controllers are optional and looking for them takes milliseconds, so only once the first
+    // picture is up; devices already plugged in arrive as "added" events.
+    if (!p.controllersLookedFor) {
+        p.controllersLookedFor = true;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // The rest of the atlas follows eight bands a frame (a few milliseconds), so that the game's
     // own copy can go within the first frames.
     p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
