@@ -133,7 +133,8 @@ TEST(SdlRendererChoice, SoftwareOnlyWhereGlItselfRunsOnTheProcessor) {
         {"Apple M1", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(vk::sdl::softwareRasterizer(c.glRenderer), c.software) << c.glRenderer;
+    for (const auto& c : cases)
+        EXPECT_EQ(vk::sdl::softwareRasterizer(c.glRenderer), c.software) << c.glRenderer;
 }
 
 struct ScreenCase {

@@ -10,8 +10,8 @@
 
 #include "engine/base/program_name.hpp"
 #include "engine/gfx/atlas.hpp"
-#include "engine/platform/sdl/sdl_audio.hpp"
 #include "engine/platform/sdl/renderer_choice.hpp"
+#include "engine/platform/sdl/sdl_audio.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 #include "engine/platform/sdl/settings.hpp"
 
