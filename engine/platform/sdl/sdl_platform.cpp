@@ -481,7 +481,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(p.renderer, &info) == 0) {
-        p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer reports vsync, but its present never waits for the display: the
+        // loop must sleep between frames, or it draws the same frame again several times over.
+        p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         p.rendererName = info.name != nullptr ? info.name : "?";
     }
     p.presentWaits = p.vsync;
