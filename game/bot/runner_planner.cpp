@@ -92,7 +92,7 @@ Plan Plan::shifted() const {
 void Lookahead::build(const HazardTracker& world) {
     dangers_.clear();
     lastEvent_ = -1;
-    bouncers_ = world.bouncers();
+    anyBouncers_ = !world.bouncers().empty();
     for (int k = 0; k < kHorizon; ++k) {
         dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
         // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
@@ -111,59 +111,79 @@ void Lookahead::build(const HazardTracker& world) {
             near.push_back(s);
             if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
         }
+        std::vector<Bouncer>& rings = bouncers_[static_cast<std::size_t>(k)];
+        rings.clear();
+        for (const Bouncer& b : world.bouncers())
+            if (std::abs(b.x + b.vx * static_cast<float>(k + 1) - kRunnerX) - kRunnerHalfW < b.r) rings.push_back(b);
     }
     dangerStart_[kHorizon] = dangers_.size();
 }
 
+namespace {
+
+// How close the runner's box comes to the dangers of frame k, stopping at the first that catches it.
+float closestCall(const RunnerModel& runner, const Lookahead& ahead, int k, bool& caught) {
+    const float cy = (runner.top() + runner.bottom()) * 0.5f;
+    const float hh = (runner.top() - runner.bottom()) * 0.5f;
+    float closest = kComfort;
+    caught = false;
+    for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
+        const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
+                                   std::abs(d->centre.y - cy) - (d->half.y + hh));
+        closest = std::min(closest, gap);
+        if (gap < kMargin) {
+            caught = true;
+            break;
+        }
+    }
+    return closest;
+}
+
+int footingOf(const RunnerModel& runner) {
+    return runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
+}
+
+}  // namespace
+
 // Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
-// the runner and the closest call so far as each frame begins; with `gaps`, the closest call of
-// each frame. With `waiting`, a runner that comes to be as the waiting one ends as it does.
+// the runner and the closest call so far as each frame begins. With `waiting`, a runner that
+// comes to be as the waiting one ends as it does.
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
-                    std::vector<float>* gaps = nullptr) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr) {
     PlanOutcome out;
     out.clearance = kComfort;
-    if (gaps) gaps->clear();
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
     // (A recorded trail is kept whole: longer sequences go on from any frame of it.)
     const int waitingFrom = waiting ? waiting->from : 0;
-    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames->size()) : 0;
+    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames.size()) : 0;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
-        if (k > lastPress && k >= waitingFrom && k < waitingTo &&
-            runner.sameAs((*waiting->frames)[static_cast<std::size_t>(k - waitingFrom)].first)) {
-            const PlanOutcome& w = waiting->outcome;
-            out.hitAt = w.hitAt;
-            out.footing = w.footing;
-            out.standsAt = w.standsAt;
-            out.clearance =
-                std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
-            return out;
+        if (k > lastPress && k >= waitingFrom && k < waitingTo) {
+            const WaitingTrail::Frame& w = waiting->frames[static_cast<std::size_t>(k - waitingFrom)];
+            if (runner.sameAs(w.runner)) {
+                out.hitAt = w.hitAt;
+                out.footing = w.footing;
+                out.standsAt = w.standsAt;
+                out.clearance = std::min(out.clearance, w.closest);
+                return out;
+            }
         }
-        if (gaps) gaps->push_back(kComfort);
         const bool clean = runner.step(ahead.supports(k), k + 1);
-        if (!ahead.bouncers().empty()) runner.bounce(ahead.bouncers(), k + 1);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
         if (!clean) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
-            if (gaps) gaps->back() = 0.0f;
             return out;
         }
-        const float cy = (runner.top() + runner.bottom()) * 0.5f;
-        const float hh = (runner.top() - runner.bottom()) * 0.5f;
-        for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
-            const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
-                                       std::abs(d->centre.y - cy) - (d->half.y + hh));
-            out.clearance = std::min(out.clearance, gap);
-            if (gaps) gaps->back() = std::min(gaps->back(), gap);
-            if (gap < kMargin) {
-                out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
-                out.hitAt = k;
-                return out;
-            }
+        bool caught = false;
+        out.clearance = std::min(out.clearance, closestCall(runner, ahead, k, caught));
+        if (caught) {
+            out.footing = footingOf(runner);
+            out.hitAt = k;
+            return out;
         }
         runner.press(plan.at(k));
     }
@@ -171,11 +191,49 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
     return out;
 }
 
-// Each frame's closest call (as rollOut keeps them) into the closest from each frame on, one entry
-// a frame of its trail.
-void closestFromEachFrame(std::vector<float>& gaps, std::size_t frames) {
-    gaps.resize(frames, kComfort);  // the frame it stopped on was not played
-    for (std::size_t k = gaps.size(); k-- > 1;) gaps[k - 1] = std::min(gaps[k - 1], gaps[k]);
+// Played as rollOut plays a runner that only waits, but on through every catch, with what each
+// frame on would give (a catch or a crush on frame k ends every sequence there on frame k).
+void WaitingTrail::play(RunnerModel runner, const Lookahead& ahead, int start) {
+    from = start;
+    frames.clear();
+    int played = 0;
+    for (int k = start; k < kHorizon; ++k) {
+        Frame f;
+        f.runner = runner;
+        f.hitAt = kHorizon;
+        f.closest = kComfort;
+        frames.push_back(f);
+        if (k > ahead.lastEvent()) break;
+        ++played;
+        const bool clean = runner.step(ahead.supports(k), k + 1);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
+        Frame& now = frames.back();
+        bool caught = !clean;
+        now.closest = clean ? closestCall(runner, ahead, k, caught) : 0.0f;
+        if (caught) {
+            now.hitAt = k;
+            now.footing = clean ? footingOf(runner) : 0;
+        }
+    }
+    const float standsAt = runner.onSupport ? runner.bottom() : -1e9f;
+    // From the end back: each frame's catch is its own or the next one's.
+    for (int i = static_cast<int>(frames.size()); i-- > 0;) {
+        Frame& f = frames[static_cast<std::size_t>(i)];
+        const bool caughtHere = i < played && f.hitAt < kHorizon;
+        if (caughtHere) {
+            f.standsAt = -1e9f;
+            continue;
+        }
+        if (i + 1 < static_cast<int>(frames.size()) && i < played) {
+            const Frame& next = frames[static_cast<std::size_t>(i + 1)];
+            f.hitAt = next.hitAt;
+            f.footing = next.footing;
+            f.closest = std::min(f.closest, next.closest);
+            f.standsAt = next.standsAt;
+        } else {
+            f.standsAt = standsAt;
+        }
+    }
 }
 
 PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
@@ -323,11 +381,8 @@ void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, in
     Trail& after = leadTrail_;
     after.clear();
     RunnerModel waiter = at;
-    leadWaiting_.frames = &after;
-    leadWaiting_.from = start;
-    const PlanOutcome waited = leadWaiting_.outcome =
-        rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
-    closestFromEachFrame(leadWaiting_.closestFrom, after.size());
+    const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
+    leadWaiting_.play(at, ahead_, start);
     for (const Plan& tail : candidatePlans()) {
         if (tail.count > kTailPresses) break;  // sorted by presses
         if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
@@ -363,7 +418,7 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
         const int first = plan.steps[0].frame;
         // A way up is a jump that starts before the platform's edge is over the runner.
         if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
-        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size())
+        if (first >= idle_.hitAt || static_cast<std::size_t>(first) >= waiting_.size())
             continue;
         RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
         PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
@@ -427,11 +482,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
 PlanOutcome RunnerPlanner::foreseeWaiting(const RunnerModel& runner) {
     waiting_.clear();
     RunnerModel waiter = runner;
-    const PlanOutcome idle =
-        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
-    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
-    waitingTrail_.frames = &waiting_;
-    waitingTrail_.outcome = idle;
+    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
+    waitingTrail_.play(runner, ahead_, 0);
+    idle_ = idle;
     return idle;
 }
 

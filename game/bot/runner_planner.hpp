@@ -55,26 +55,39 @@ public:
     }
     // After this frame nothing near can hurt or carry the runner: only the ground is left.
     int lastEvent() const { return lastEvent_; }
-    const std::vector<Bouncer>& bouncers() const { return bouncers_; }
+    // The bouncers near the runner's place on that frame; with none in the world, the runner's
+    // pass through one need not be followed at all.
+    const std::vector<Bouncer>& bouncers(int frame) const {
+        return bouncers_[static_cast<std::size_t>(frame)];
+    }
+    bool anyBouncers() const { return anyBouncers_; }
 
 private:
     std::vector<Danger> dangers_;
     std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
     std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
-    std::vector<Bouncer> bouncers_;
+    std::array<std::vector<Bouncer>, HazardTracker::kHorizon> bouncers_;
+    bool anyBouncers_ = false;
     int lastEvent_ = -1;
 };
 
 // The runner frame by frame as it begins each frame, with the closest call so far.
 using Trail = std::vector<std::pair<RunnerModel, float>>;
 
-// The runner left to wait, as a search sees it: a sequence whose runner, its presses done, comes
-// to be as the waiting one is, goes on as it does.
+// The runner left to wait from some frame on, played on through whatever catches it: a sequence
+// whose runner, its presses done, comes to be as this one is on some frame, goes on as it does
+// from there.
 struct WaitingTrail {
-    const Trail* frames = nullptr;
-    int from = 0;                    // the frame its first entry begins
-    std::vector<float> closestFrom;  // the closest call from each frame on
-    PlanOutcome outcome;
+    int from = 0;  // the frame its first entry begins
+    struct Frame {
+        RunnerModel runner;     // as the frame begins
+        int hitAt = 0;          // the first frame it is caught from here on (kHorizon: never)
+        float closest = 0.0f;   // the closest call from here on, up to that catch
+        int footing = 0;        // where it stands when caught then
+        float standsAt = 0.0f;  // the height of its feet at the end, when nothing catches it
+    };
+    std::vector<Frame> frames;
+    void play(RunnerModel runner, const Lookahead& ahead, int from);
 };
 
 PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
@@ -108,6 +121,7 @@ private:
     RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     Trail waiting_;                      // the runner frame by frame if it only waits
+    PlanOutcome idle_;                   // and what that gives
     WaitingTrail waitingTrail_;
     // The runner frame by frame after one press, by that press (see openingIndex), and after a
     // lead sequence and waiting: what longer sequences go on from.
