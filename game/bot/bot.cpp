@@ -128,7 +128,7 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     // Feet on something, and not on the way up: a moving platform jiggles the runner a little.
     bool standing = false;
     for (const Support& s : world_.supports())
-        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - 0.05f &&
+        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - kSideSlack &&
             std::abs(runner_.bottom() - s.top) < kFeet)
             standing = true;
     // A fall that stops dead has met something to stand on, seen as such or not (the edge of a

@@ -104,11 +104,14 @@ void Lookahead::build(const HazardTracker& world) {
             lastEvent_ = k;
         }
         std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
+        std::vector<Support>& touching = touching_[static_cast<std::size_t>(k)];
         near.clear();
+        touching.clear();
         for (const Support& s : world.supports()) {
             const float sx = s.x + s.vx * static_cast<float>(k + 1);
             if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW) continue;
             near.push_back(s);
+            if (std::abs(sx - kRunnerX) < s.halfW + kRunnerHalfW - kSideSlack) touching.push_back(s);
             if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
         }
         std::vector<Bouncer>& rings = bouncers_[static_cast<std::size_t>(k)];
@@ -156,6 +159,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
     // (A recorded trail is kept whole: longer sequences go on from any frame of it.)
     const int waitingFrom = waiting ? waiting->from : 0;
     const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames.size()) : 0;
+    int nextPress = 0;  // the plan's presses are in order
+    while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame < from) ++nextPress;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
@@ -171,7 +176,7 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
                 return out;
             }
         }
-        const bool clean = runner.step(ahead.supports(k), k + 1);
+        const bool clean = runner.step(ahead.touching(k), k + 1);
         if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
         if (!clean) {
             out.hitAt = k;
@@ -185,7 +190,10 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             out.hitAt = k;
             return out;
         }
-        runner.press(plan.at(k));
+        if (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) {
+            runner.press(plan.steps[static_cast<std::size_t>(nextPress)].press);
+            while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) ++nextPress;
+        }
     }
     if (runner.onSupport) out.standsAt = runner.bottom();
     return out;
@@ -205,7 +213,7 @@ void WaitingTrail::play(RunnerModel runner, const Lookahead& ahead, int start) {
         frames.push_back(f);
         if (k > ahead.lastEvent()) break;
         ++played;
-        const bool clean = runner.step(ahead.supports(k), k + 1);
+        const bool clean = runner.step(ahead.touching(k), k + 1);
         if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
         Frame& now = frames.back();
         bool caught = !clean;

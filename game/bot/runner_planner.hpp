@@ -55,6 +55,10 @@ public:
     }
     // After this frame nothing near can hurt or carry the runner: only the ground is left.
     int lastEvent() const { return lastEvent_; }
+    // Those of them under or over the runner's box, as a step meets them.
+    const std::vector<Support>& touching(int frame) const {
+        return touching_[static_cast<std::size_t>(frame)];
+    }
     // The bouncers near the runner's place on that frame; with none in the world, the runner's
     // pass through one need not be followed at all.
     const std::vector<Bouncer>& bouncers(int frame) const {
@@ -65,7 +69,7 @@ public:
 private:
     std::vector<Danger> dangers_;
     std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
-    std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
+    std::array<std::vector<Support>, HazardTracker::kHorizon> supports_, touching_;
     std::array<std::vector<Bouncer>, HazardTracker::kHorizon> bouncers_;
     bool anyBouncers_ = false;
     int lastEvent_ = -1;
