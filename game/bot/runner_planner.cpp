@@ -62,6 +62,14 @@ float cost(const Plan& plan, const PlanOutcome& o) {
     return c;
 }
 
+// The least a sequence can cost, however wide its berth.
+float leastCost(const Plan& plan) {
+    return cost(plan, PlanOutcome{});
+}
+
+constexpr float kNoBound = 1e9f;
+constexpr int kOutdone = -2;  // a sequence given up once it could no longer beat the best one
+
 // Plans are grouped by their first press: its delay's place in the list, and up or down.
 std::size_t openingIndex(const Plan::Step& step) {
     return static_cast<std::size_t>(step.frame) * 2 + (step.press == Press::Up ? 0 : 1);
@@ -150,9 +158,11 @@ int footingOf(const RunnerModel& runner) {
 
 // Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
 // the runner and the closest call so far as each frame begins. With `waiting`, a runner that
-// comes to be as the waiting one ends as it does.
+// comes to be as the waiting one ends as it does. Once it comes so close to a danger that it
+// would cost `beat` or more even if nothing caught it, it is given up (hitAt kOutdone).
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
+                    float beat = kNoBound) {
     PlanOutcome out;
     out.clearance = kComfort;
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
@@ -188,6 +198,10 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
         if (caught) {
             out.footing = footingOf(runner);
             out.hitAt = k;
+            return out;
+        }
+        if (beat < kNoBound && out.clearance < kComfort && cost(plan, out) >= beat) {
+            out.hitAt = kOutdone;
             return out;
         }
         if (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) {
@@ -405,7 +419,9 @@ void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, in
         }
         const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
         RunnerModel r = from.first;
-        PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
+        const float beat = bestOutcome.safe() ? bestCost : kNoBound;
+        if (leastCost(joined) >= beat) continue;
+        PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_, beat);
         o.clearance = std::min({o.clearance, first.clearance, from.second});
         const float c = cost(joined, o);
         if (improves(o, c, bestOutcome, bestCost)) {
@@ -453,11 +469,12 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     outcomes_.resize(candidatePlans().size());
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& plan = candidatePlans()[i];
-        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
+        const float beat = bestOutcome.safe() ? bestCost : kNoBound;
+        if (leastCost(plan) >= beat) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
-        if (!rollCandidate(i, idle)) continue;
+        if (!rollCandidate(i, idle, beat)) continue;
         const PlanOutcome& o = outcomes_[i];
         const float c = cost(plan, o);
         if (improves(o, c, bestOutcome, bestCost)) {
@@ -545,7 +562,7 @@ Press RunnerPlanner::holdCalm(const RunnerModel& runner, const PlanOutcome& idle
 
 // Plays candidate i on from where waiting or its first press leaves the runner, into outcomes_[i].
 // False when it needed no playing: it ends as waiting or its one-press opening does.
-bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle) {
+bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle, float beat) {
     const Plan& plan = candidatePlans()[i];
     // Caught before its first press: it is only waiting, and waiting was tried.
     const int first = plan.steps[0].frame;
@@ -574,7 +591,7 @@ bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle) {
             return false;
         }
         RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
-        o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_);
+        o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_, beat);
         o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
     }
     o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);

@@ -113,7 +113,8 @@ private:
     PlanOutcome foreseeWaiting(const RunnerModel& runner);
     void noteRaisedPlatform(const RunnerModel& runner, const PlanOutcome& idle);
     Press holdCalm(const RunnerModel& runner, const PlanOutcome& idle);
-    bool rollCandidate(std::size_t i, const PlanOutcome& idle);
+    // Given up once it would cost `beat` or more.
+    bool rollCandidate(std::size_t i, const PlanOutcome& idle, float beat);
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
     void continueLead(const RunnerModel& runner, const Plan& lead, int leadHitAt, Plan& best,
                       PlanOutcome& bestOutcome, float& bestCost);
