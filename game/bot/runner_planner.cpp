@@ -98,36 +98,38 @@ Plan Plan::shifted() const {
 }
 
 void Lookahead::build(const HazardTracker& world) {
-    dangers_.clear();
     lastEvent_ = -1;
     anyBouncers_ = !world.bouncers().empty();
-    for (int k = 0; k < kHorizon; ++k) {
-        dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
-        // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
-        for (const Foreseen& h : world.hazards()) {
-            if (k < h.from || k >= h.until) continue;
+    for (auto& frame : dangers_) frame.clear();
+    for (auto& frame : supports_) frame.clear();
+    for (auto& frame : touching_) frame.clear();
+    for (auto& frame : bouncers_) frame.clear();
+    // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
+    for (const Foreseen& h : world.hazards())
+        for (int k = std::max(h.from, 0); k < std::min(h.until, kHorizon); ++k) {
             const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
             if (std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW) >= kComfort) continue;
-            dangers_.push_back({c, h.half});
-            lastEvent_ = k;
+            dangers_[static_cast<std::size_t>(k)].push_back({c, h.half});
+            lastEvent_ = std::max(lastEvent_, k);
         }
-        std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
-        std::vector<Support>& touching = touching_[static_cast<std::size_t>(k)];
-        near.clear();
-        touching.clear();
-        for (const Support& s : world.supports()) {
-            const float sx = s.x + s.vx * static_cast<float>(k + 1);
-            if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW) continue;
-            near.push_back(s);
-            if (std::abs(sx - kRunnerX) < s.halfW + kRunnerHalfW - kSideSlack) touching.push_back(s);
-            if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
+    for (const Support& s : world.supports()) {
+        const bool still = s.vx == 0.0f;  // the ground: the same on every frame
+        const float nearBy = s.halfW + kRunnerHalfW;
+        const float under = s.halfW + kRunnerHalfW - kSideSlack;
+        float dx = std::abs(s.x - kRunnerX);
+        for (int k = 0; k < kHorizon; ++k) {
+            if (!still) dx = std::abs(s.x + s.vx * static_cast<float>(k + 1) - kRunnerX);
+            else if (dx >= nearBy) break;
+            if (dx >= nearBy) continue;
+            supports_[static_cast<std::size_t>(k)].push_back(s);
+            if (dx < under) touching_[static_cast<std::size_t>(k)].push_back(s);
+            if (!still) lastEvent_ = std::max(lastEvent_, k);  // a platform, not the ground
         }
-        std::vector<Bouncer>& rings = bouncers_[static_cast<std::size_t>(k)];
-        rings.clear();
-        for (const Bouncer& b : world.bouncers())
-            if (std::abs(b.x + b.vx * static_cast<float>(k + 1) - kRunnerX) - kRunnerHalfW < b.r) rings.push_back(b);
     }
-    dangerStart_[kHorizon] = dangers_.size();
+    for (const Bouncer& b : world.bouncers())
+        for (int k = 0; k < kHorizon; ++k)
+            if (std::abs(b.x + b.vx * static_cast<float>(k + 1) - kRunnerX) - kRunnerHalfW < b.r)
+                bouncers_[static_cast<std::size_t>(k)].push_back(b);
 }
 
 namespace {
@@ -138,9 +140,9 @@ float closestCall(const RunnerModel& runner, const Lookahead& ahead, int k, bool
     const float hh = (runner.top() - runner.bottom()) * 0.5f;
     float closest = kComfort;
     caught = false;
-    for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
-        const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
-                                   std::abs(d->centre.y - cy) - (d->half.y + hh));
+    for (const Lookahead::Danger& d : ahead.dangers(k)) {
+        const float gap = std::max(std::abs(d.centre.x - kRunnerX) - (d.half.x + kRunnerHalfW),
+                                   std::abs(d.centre.y - cy) - (d.half.y + hh));
         closest = std::min(closest, gap);
         if (gap < kMargin) {
             caught = true;

@@ -48,8 +48,7 @@ public:
     struct Danger {
         vk::Vec2 centre, half;
     };
-    const Danger* dangersBegin(int frame) const { return dangers_.data() + dangerStart_[frame]; }
-    const Danger* dangersEnd(int frame) const { return dangers_.data() + dangerStart_[frame + 1]; }
+    const std::vector<Danger>& dangers(int frame) const { return dangers_[static_cast<std::size_t>(frame)]; }
     const std::vector<Support>& supports(int frame) const {
         return supports_[static_cast<std::size_t>(frame)];
     }
@@ -67,8 +66,7 @@ public:
     bool anyBouncers() const { return anyBouncers_; }
 
 private:
-    std::vector<Danger> dangers_;
-    std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
+    std::array<std::vector<Danger>, HazardTracker::kHorizon> dangers_;
     std::array<std::vector<Support>, HazardTracker::kHorizon> supports_, touching_;
     std::array<std::vector<Bouncer>, HazardTracker::kHorizon> bouncers_;
     bool anyBouncers_ = false;
