@@ -41,6 +41,11 @@ const std::vector<Plan>& candidatePlans() {
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
         }
+        // One press long after: what a second sequence after a first one may need.
+        for (int d : {60, 70, 80, 92, 105, 120}) {
+            out.push_back(Plan{}.then(d, Press::Up));
+            out.push_back(Plan{}.then(d, Press::Down));
+        }
         // Fewest presses first: once a way is safe, longer ones cannot beat it.
         std::stable_sort(out.begin(), out.end(),
                          [](const Plan& a, const Plan& b) { return a.count < b.count; });
