@@ -59,8 +59,13 @@ constexpr float kClimbBonus = 2.5f;  // what ending a level up takes off a seque
 constexpr int kClimbWithin = 70;     // a way up starts no sooner than this before the edge comes
 constexpr float kNoClimb = 1e9f;
 
+// Up on a platform the runner is out of reach of what leaps from the ground, and under a row of
+// them it cannot get back up: leaving one on purpose costs what climbing onto one gains.
+constexpr float kDropCost = 2.5f;
+
 float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
+    if (o.dropsThrough) c += kDropCost;
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
     if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
@@ -212,7 +217,9 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             return out;
         }
         if (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) {
+            const bool wasDropping = runner.state == RunnerModel::State::GoBacking;
             runner.press(plan.steps[static_cast<std::size_t>(nextPress)].press);
+            if (!wasDropping && runner.state == RunnerModel::State::GoBacking) out.dropsThrough = true;
             while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) ++nextPress;
         }
     }
@@ -430,6 +437,7 @@ void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, in
         if (leastCost(joined) >= beat) continue;
         PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_, beat);
         o.clearance = std::min({o.clearance, first.clearance, from.second});
+        o.dropsThrough = o.dropsThrough || first.dropsThrough;
         const float c = cost(joined, o);
         if (improves(o, c, bestOutcome, bestCost)) {
             best = joined;
@@ -501,8 +509,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             bestCost = c;
         }
     }
-    // Trouble close at hand is met by one sequence or not at all.
-    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble)
+    // Trouble close at hand is met by one sequence or not at all. The only way found drops off
+    // a platform: look for one that stays up.
+    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) || (bestOutcome.safe() && bestOutcome.dropsThrough))
         continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
@@ -600,6 +609,7 @@ bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle, float 
         RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
         o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_, beat);
         o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
+        o.dropsThrough = o.dropsThrough || opening.outcome.dropsThrough;
     }
     o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
     outcomes_[i] = o;

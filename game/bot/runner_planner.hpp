@@ -37,6 +37,7 @@ struct PlanOutcome {
     int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
     int readyAt = -1;        // the first frame after its last press with both jumps back
     float standsAt = -1e9f;  // the height of the runner's feet at the end, when it stands then
+    bool dropsThrough = false;  // it drops back through the platform the runner stands on
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
