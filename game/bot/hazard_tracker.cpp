@@ -115,7 +115,8 @@ void HazardTracker::observe(const WorldView& view) {
     bouncers_.clear();
     for (const SeenObject& o : view.objects) {
         if (isWarning(o) &&
-            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName), {}}).second)
+            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName), {}})
+                .second)
             ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {

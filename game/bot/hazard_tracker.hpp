@@ -16,8 +16,8 @@ namespace varkun::bot {
 struct Foreseen {
     vk::Vec2 half;
     std::span<const vk::Vec2> centres;  // kept by the tracker until its next look
-    int from = 0;   // the first frame it is there (a warning's fighter is not out yet)
-    int until = 0;  // the first frame it can no longer hurt (it is still seen, but spent)
+    int from = 0;                       // the first frame it is there (a warning's fighter is not out yet)
+    int until = 0;                      // the first frame it can no longer hurt (it is still seen, but spent)
 };
 
 class HazardTracker {

@@ -128,8 +128,10 @@ void Lookahead::build(const HazardTracker& world) {
         const float under = s.halfW + kRunnerHalfW - kSideSlack;
         float dx = std::abs(s.x - kRunnerX);
         for (int k = 0; k < kHorizon; ++k) {
-            if (!still) dx = std::abs(s.x + s.vx * static_cast<float>(k + 1) - kRunnerX);
-            else if (dx >= nearBy) break;
+            if (!still)
+                dx = std::abs(s.x + s.vx * static_cast<float>(k + 1) - kRunnerX);
+            else if (dx >= nearBy)
+                break;
             if (dx >= nearBy) continue;
             supports_[static_cast<std::size_t>(k)].push_back(s);
             if (dx < under) touching_[static_cast<std::size_t>(k)].push_back(s);
@@ -173,8 +175,7 @@ int footingOf(const RunnerModel& runner) {
 // comes to be as the waiting one ends as it does. Once it comes so close to a danger that it
 // would cost `beat` or more even if nothing caught it, it is given up (hitAt kOutdone).
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
-                    float beat = kNoBound) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr, float beat = kNoBound) {
     PlanOutcome out;
     out.clearance = kComfort;
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
@@ -182,7 +183,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
     const int waitingFrom = waiting ? waiting->from : 0;
     const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames.size()) : 0;
     int nextPress = 0;  // the plan's presses are in order
-    while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame < from) ++nextPress;
+    while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame < from)
+        ++nextPress;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
@@ -220,7 +222,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
             const bool wasDropping = runner.state == RunnerModel::State::GoBacking;
             runner.press(plan.steps[static_cast<std::size_t>(nextPress)].press);
             if (!wasDropping && runner.state == RunnerModel::State::GoBacking) out.dropsThrough = true;
-            while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) ++nextPress;
+            while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k)
+                ++nextPress;
         }
     }
     if (runner.onSupport) out.standsAt = runner.bottom();
@@ -457,8 +460,7 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
         const int first = plan.steps[0].frame;
         // A way up is a jump that starts before the platform's edge is over the runner.
         if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
-        if (first >= idle_.hitAt || static_cast<std::size_t>(first) >= waiting_.size())
-            continue;
+        if (first >= idle_.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
         RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
         PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
@@ -511,7 +513,8 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     }
     // Trouble close at hand is met by one sequence or not at all. The only way found drops off
     // a platform: look for one that stays up.
-    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) || (bestOutcome.safe() && bestOutcome.dropsThrough))
+    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) ||
+        (bestOutcome.safe() && bestOutcome.dropsThrough))
         continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;

@@ -33,10 +33,10 @@ struct Plan {
 
 struct PlanOutcome {
     int hitAt = HazardTracker::kHorizon;  // the first frame it is caught; kHorizon when never
-    float clearance = 1e9f;  // the closest it comes to a danger (capped where it stops mattering)
-    int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
-    int readyAt = -1;        // the first frame after its last press with both jumps back
-    float standsAt = -1e9f;  // the height of the runner's feet at the end, when it stands then
+    float clearance = 1e9f;     // the closest it comes to a danger (capped where it stops mattering)
+    int footing = 0;            // where it stands when caught: 0 in the air, else the height it stands at
+    int readyAt = -1;           // the first frame after its last press with both jumps back
+    float standsAt = -1e9f;     // the height of the runner's feet at the end, when it stands then
     bool dropsThrough = false;  // it drops back through the platform the runner stands on
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };

@@ -56,7 +56,8 @@ WorldView observe(const vk::Game& game) {
                                                                : vk::Vec2{c.size.x * 0.5f, c.size.y * 0.5f};
             view.colliders.push_back(sc);
         }
-        seen.colliders = std::span<const SeenCollider>(view.colliders.data() + first, view.colliders.size() - first);
+        seen.colliders =
+            std::span<const SeenCollider>(view.colliders.data() + first, view.colliders.size() - first);
         if (o->button && o->button->interactable) {
             seen.button = true;
             seen.buttonBox = {{p.x, p.y}, {o->button->size.x * 0.5f, o->button->size.y * 0.5f}};

@@ -36,8 +36,8 @@ struct SeenObject {
     std::string_view templateName;
     vk::Vec2 position;
     std::span<const SeenCollider> colliders;  // enabled ones only (kept by the view)
-    float drag = 0.0f;                    // how fast the air slows it
-    bool button = false;                  // a button that can be pressed now
+    float drag = 0.0f;                        // how fast the air slows it
+    bool button = false;                      // a button that can be pressed now
     Box buttonBox;
 };
 
@@ -51,7 +51,7 @@ struct WorldView {
 
     std::int64_t frame = 0;
     std::string scene;
-    std::vector<SeenObject> objects;  // live, active objects in creation order
+    std::vector<SeenObject> objects;      // live, active objects in creation order
     std::vector<SeenCollider> colliders;  // every object's, one after another
 
     const SeenObject* find(std::string_view name) const;
