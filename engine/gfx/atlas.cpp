@@ -113,7 +113,8 @@ void Atlas::releasePixels() {
 bool Atlas::adoptPacked(int width, int height, std::vector<std::uint32_t> pixels,
                         std::vector<std::pair<std::string, AtlasFrame>> frames) {
     if (!pending_.empty() || pixelsReleased_ || width <= 0 || height <= 0 || width > kMaxSize ||
-        height > kMaxSize || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        height > kMaxSize ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
     for (const auto& [name, f] : frames)
         if (f.x < 0 || f.y < 0 || f.w < 0 || f.h < 0 || f.x > width - f.w || f.y > height - f.h) return false;

@@ -28,7 +28,9 @@ constexpr std::size_t kFilesKept = 4;
 constexpr std::uint32_t kMaxFrames = 1u << 16;
 constexpr std::uint32_t kMaxNameBytes = 1024;
 
-std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+std::uint64_t rotl(std::uint64_t v, int r) {
+    return (v << r) | (v >> (64 - r));
+}
 
 // Four independent lanes of multiply and rotate, 32 bytes a step: megabytes take a fraction of a
 // millisecond. A key and a checksum, not a defence against anyone.
@@ -168,7 +170,8 @@ bool readAtlasCache(const std::string& path, const AtlasCacheKey& key, Atlas& at
         return false;
     const std::uint64_t pixelCount = std::uint64_t{width} * height;
     // Sized before anything large is read: a truncated or padded file goes here.
-    if (tableBytes > std::uint64_t{count} * (kMaxNameBytes + 33) || size != kHeadBytes + tableBytes + pixelCount * 4)
+    if (tableBytes > std::uint64_t{count} * (kMaxNameBytes + 33) ||
+        size != kHeadBytes + tableBytes + pixelCount * 4)
         return false;
     std::string table(static_cast<std::size_t>(tableBytes), '\0');
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pixelCount));
@@ -203,14 +206,16 @@ bool readAtlasCache(const std::string& path, const AtlasCacheKey& key, Atlas& at
         frames.emplace_back(std::move(name), f);
     }
     if (t.left != 0) return false;
-    if (!atlas.adoptPacked(static_cast<int>(width), static_cast<int>(height), std::move(pixels), std::move(frames)))
+    if (!atlas.adoptPacked(static_cast<int>(width), static_cast<int>(height), std::move(pixels),
+                           std::move(frames)))
         return false;
     // Used now: the file the pruning keeps, however many others were written since.
     fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
     return true;
 }
 
-bool writeAtlasCache(const std::string& folder, const AtlasCacheKey& key, const Atlas& atlas, std::string& error) {
+bool writeAtlasCache(const std::string& folder, const AtlasCacheKey& key, const Atlas& atlas,
+                     std::string& error) {
     if (atlas.pixelsReleased() || atlas.width() <= 0 || atlas.height() <= 0) {
         error = "the atlas holds no pixels to store";
         return false;

@@ -30,6 +30,7 @@ bool readAtlasCache(const std::string& path, const AtlasCacheKey& key, Atlas& at
 // Stores a packed atlas whose pixels are still held, written aside and renamed into place (two
 // starts at once each put a whole file there). Older cache files in the folder beyond the few
 // most recent go. False with the reason in `error`; the game goes on without the cache.
-bool writeAtlasCache(const std::string& folder, const AtlasCacheKey& key, const Atlas& atlas, std::string& error);
+bool writeAtlasCache(const std::string& folder, const AtlasCacheKey& key, const Atlas& atlas,
+                     std::string& error);
 
 }  // namespace vk
