@@ -94,7 +94,9 @@ bool WindowLoop::tick() {
     }
     if (session_.finished()) return end();
 
-    present();
+    // A present that waits for the display paces the loop, so it comes every tick; without one, a
+    // tick that ran no frame (woken a little early) has nothing new to show.
+    if (due > 0 || platform_.presentWaits() || startupSeconds_ < 0.0) present();
     if (releaseAtlas_ && platform_.atlasUploaded()) {
         session_.assets().atlas().releasePixels();
         releaseAtlas_ = false;

@@ -128,7 +128,7 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     // Feet on something, and not on the way up: a moving platform jiggles the runner a little.
     bool standing = false;
     for (const Support& s : world_.supports())
-        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - 0.05f &&
+        if (std::abs(s.x - kRunnerX) < s.halfW + kRunnerHalfW - kSideSlack &&
             std::abs(runner_.bottom() - s.top) < kFeet)
             standing = true;
     // A fall that stops dead has met something to stand on, seen as such or not (the edge of a
@@ -141,7 +141,9 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
         runner_.land();
     lastDy_ = dy;
     standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
-    if (standing && !runner_.onSupport) runner_.land();
+    const bool landed = standing && !runner_.onSupport;
+    const bool wasLow = lowFrames_ > 0;
+    if (landed) runner_.land();
     runner_.onSupport = standing || (!seenRunner_);
     if (runner_.slideFrames > 0) --runner_.slideFrames;
     if (runner_.goBackFrames > 0) --runner_.goBackFrames;
@@ -153,8 +155,11 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     runner_.slideLength = slideLength_;
     runner_.slideTop = slideTop_;
     // The box says how much of a slide is left, whatever started it (a down on the frame of a
-    // landing slides too).
-    if (lowFrames_ > 0) {
+    // landing slides too); but a landing ends the low pose the runner came down in (a drop back
+    // through a platform keeps it), and it runs again.
+    if (landed && wasLow && runner_.state == RunnerModel::State::Running) {
+        runner_.slideFrames = 0;
+    } else if (lowFrames_ > 0) {
         if (runner_.state == RunnerModel::State::Running) runner_.state = RunnerModel::State::Sliding;
         runner_.slideFrames = std::max(1, slideLength_ - lowFrames_);
     } else {
@@ -183,6 +188,8 @@ void Bot::watchSlide(const SeenObject& runner, bool slideStarted) {
     const float topAbove = body->box.centre.y + body->box.half.y - runner.position.y;
     if (topAbove < kRunnerHalfH - 0.05f) {
         ++lowFrames_;
+        // A drop back through a platform keeps the low pose: its length says nothing of a slide's.
+        if (runner_.state == RunnerModel::State::GoBacking) slideWatched_ = false;
         if (slideWatched_) slideTop_ = topAbove;
         if (jumpedLastFrame_) slideWatched_ = false;  // a jump cut it short: its length says nothing
         return;

@@ -115,7 +115,8 @@ void HazardTracker::observe(const WorldView& view) {
     bouncers_.clear();
     for (const SeenObject& o : view.objects) {
         if (isWarning(o) &&
-            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName)}).second)
+            warnings_.try_emplace(o.id, Warning{view.frame, o.position, std::string(o.templateName), {}})
+                .second)
             ++news_;
         for (const SeenCollider& c : o.colliders) {
             if (!c.trigger && o.tag == "Ground" && o.name != "varkun") {
@@ -189,19 +190,20 @@ void HazardTracker::foresee(Track& t, const SeenObject& o, vk::Vec2 half) {
     if (t.seen > 3 && t.foreseen.size() == static_cast<std::size_t>(kHorizon) &&
         std::abs(t.foreseen[0].x - t.last.x) < kWhereForeseen &&
         std::abs(t.foreseen[0].y - t.last.y) < kWhereForeseen) {
-        f.centres = std::move(t.foreseen);
-        const vk::Vec2 end = f.centres[kHorizon - 1], before = f.centres[kHorizon - 2];
-        std::rotate(f.centres.begin(), f.centres.begin() + 1, f.centres.end());
-        f.centres[kHorizon - 1] = {2.0f * end.x - before.x, 2.0f * end.y - before.y};
+        std::vector<vk::Vec2>& path = t.foreseen;
+        const vk::Vec2 end = path[kHorizon - 1], before = path[kHorizon - 2];
+        std::copy(path.begin() + 1, path.end(), path.begin());
+        path[kHorizon - 1] = {2.0f * end.x - before.x, 2.0f * end.y - before.y};
         f.until = t.until < kHorizon ? std::max(0, t.until - 1)
-                                     : (f.centres[kHorizon - 1].y < spentBelow ? kHorizon - 1 : kHorizon);
-        t.foreseen = f.centres;
+                                     : (path[kHorizon - 1].y < spentBelow ? kHorizon - 1 : kHorizon);
+        f.centres = path;
         t.until = f.until;
-        hazards_.push_back(std::move(f));
+        hazards_.push_back(f);
         return;
     }
     f.until = kHorizon;
-    f.centres.resize(kHorizon);
+    std::vector<vk::Vec2>& path = fresh_;
+    path.resize(kHorizon);
     const float keep = 1.0f / (1.0f + kFrame * o.drag);
     vk::Vec2 v{-kScrollStep / kFrame, 0.0f};  // just out: assume it drifts with the world
     vk::Vec2 push{0.0f, 0.0f};
@@ -221,34 +223,35 @@ void HazardTracker::foresee(Track& t, const SeenObject& o, vk::Vec2 half) {
         v.y = (v.y + kFrame * push.y) * keep;
         c.x += v.x * kFrame;
         c.y += v.y * kFrame;
-        f.centres[k] = c;
+        path[k] = c;
         if (c.y < spentBelow && f.until == kHorizon) f.until = k;
     }
     // Going as it was foreseen a frame ago (the same path, a frame on), where it passes the
     // runner's place: nothing new.
     constexpr float kSamePath = 0.05f;
     constexpr float kPassing = 1.5f;  // this near the runner's place in x, the path matters
-    bool same = t.foreseen.size() == f.centres.size();
+    bool same = t.foreseen.size() == path.size();
     for (std::size_t k = 0; same && k + 1 < t.foreseen.size() && static_cast<int>(k) < f.until; ++k) {
-        const vk::Vec2 was = t.foreseen[k + 1], now = f.centres[k];
+        const vk::Vec2 was = t.foreseen[k + 1], now = path[k];
         if (!passes(was, half, kPassing) && !passes(now, half, kPassing)) continue;
         same = std::abs(was.x - now.x) < kSamePath && std::abs(was.y - now.y) < kSamePath;
     }
     if (!same) ++news_;
-    t.foreseen = f.centres;
+    std::swap(t.foreseen, path);
+    f.centres = t.foreseen;
     t.until = f.until;
-    hazards_.push_back(std::move(f));
+    hazards_.push_back(f);
 }
 
 // The fighter a warning announces, frame by frame, as the physics will move it once it is out.
-void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
+void HazardTracker::foreseeWarning(Warning& w, std::int64_t age) {
     const WarningKind* kind = warningKind(w.templateName);
     if (!kind) return;
     Foreseen f;
     f.half = kind->half;
     f.from = std::max(0, kind->frames - static_cast<int>(age) - 1);
     f.until = kHorizon;
-    f.centres.resize(kHorizon);
+    w.path.resize(kHorizon);
     vk::Vec2 c{w.where.x + kind->offset.x, w.where.y + kind->offset.y};
     vk::Vec2 v = kind->speed;
     const float keep = 1.0f / (1.0f + kFrame * kind->drag);
@@ -259,10 +262,11 @@ void HazardTracker::foreseeWarning(const Warning& w, std::int64_t age) {
             c.x += v.x * kFrame;
             c.y += v.y * kFrame;
         }
-        f.centres[k] = c;
+        w.path[static_cast<std::size_t>(k)] = c;
         if (c.y < kind->spentBelow && f.until == kHorizon) f.until = k;
     }
-    hazards_.push_back(std::move(f));
+    f.centres = w.path;
+    hazards_.push_back(f);
 }
 
 }  // namespace varkun::bot

@@ -2,6 +2,7 @@
 // Follows each dangerous box from frame to frame and foresees where it will be: its speed and
 // its push are read off its last three places, as a player judges a throw by its start.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,9 +15,9 @@ namespace varkun::bot {
 // Where one dangerous box will be over the coming frames (index 0 is the next frame).
 struct Foreseen {
     vk::Vec2 half;
-    std::vector<vk::Vec2> centres;
-    int from = 0;   // the first frame it is there (a warning's fighter is not out yet)
-    int until = 0;  // the first frame it can no longer hurt (it is still seen, but spent)
+    std::span<const vk::Vec2> centres;  // kept by the tracker until its next look
+    int from = 0;                       // the first frame it is there (a warning's fighter is not out yet)
+    int until = 0;                      // the first frame it can no longer hurt (it is still seen, but spent)
 };
 
 class HazardTracker {
@@ -49,8 +50,9 @@ private:
         std::int64_t firstSeen = 0;
         vk::Vec2 where;
         std::string templateName;
+        std::vector<vk::Vec2> path;  // its fighter's, as last foreseen
     };
-    void foreseeWarning(const Warning& w, std::int64_t age);
+    void foreseeWarning(Warning& w, std::int64_t age);
     // A warning for this kind of fighter is still in mind.
     bool announced(std::string_view fighter, std::int64_t frame) const;
 
@@ -58,6 +60,7 @@ private:
     // Warnings by object, kept a little after they go: their fighter's first frames are hard to read.
     std::unordered_map<vk::ObjectId, Warning> warnings_;
     std::vector<Foreseen> hazards_;
+    std::vector<vk::Vec2> fresh_;  // a path foreseen afresh, before it takes the old one's place
     std::vector<Support> supports_;
     std::vector<Bouncer> bouncers_;
     std::uint64_t news_ = 0;

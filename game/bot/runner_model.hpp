@@ -12,6 +12,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRunnerX = -12.0f;
 constexpr float kRunnerHalfW = 0.6f;
 constexpr float kRunnerHalfH = 1.0f;
+constexpr float kSideSlack = 0.05f;  // a support this little under the runner's side misses it
 
 enum class Press { None, Up, Down };
 
@@ -92,7 +93,7 @@ inline bool RunnerModel::step(const std::vector<Support>& supports, int frames) 
     for (const Support& s : supports) {
         if (s.dropThrough && goBackFrames > 0) continue;
         const float sx = s.x + s.vx * static_cast<float>(frames);
-        if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW - 0.05f) continue;
+        if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW - kSideSlack) continue;
         if (vy <= 0.0f && prevBottom >= s.top - runner_rules::kTouch && bottom() < s.top) {
             y = s.top + kRunnerHalfH;
             vy = 0.0f;

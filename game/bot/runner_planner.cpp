@@ -41,6 +41,11 @@ const std::vector<Plan>& candidatePlans() {
             for (int g : {6, 12, 20}) out.push_back(Plan{}.then(d, Press::Down).then(d + g, Press::Up));
             out.push_back(Plan{}.then(d, Press::Down).then(d + 6, Press::Down));
         }
+        // One press long after: what a second sequence after a first one may need.
+        for (int d : {60, 70, 80, 92, 105, 120}) {
+            out.push_back(Plan{}.then(d, Press::Up));
+            out.push_back(Plan{}.then(d, Press::Down));
+        }
         // Fewest presses first: once a way is safe, longer ones cannot beat it.
         std::stable_sort(out.begin(), out.end(),
                          [](const Plan& a, const Plan& b) { return a.count < b.count; });
@@ -54,13 +59,26 @@ constexpr float kClimbBonus = 2.5f;  // what ending a level up takes off a seque
 constexpr int kClimbWithin = 70;     // a way up starts no sooner than this before the edge comes
 constexpr float kNoClimb = 1e9f;
 
+// Up on a platform the runner is out of reach of what leaps from the ground, and under a row of
+// them it cannot get back up: leaving one on purpose costs what climbing onto one gains.
+constexpr float kDropCost = 2.5f;
+
 float cost(const Plan& plan, const PlanOutcome& o) {
     float c = static_cast<float>(plan.count);
+    if (o.dropsThrough) c += kDropCost;
     if (o.clearance < kComfort) c += (kComfort - o.clearance) * 3.0f;
     // Of two safe ways, the one that can wait keeps the runner's options open.
     if (plan.count > 0) c -= kMostWaitBonus / 20.0f * static_cast<float>(std::min(plan.steps[0].frame, 20));
     return c;
 }
+
+// The least a sequence can cost, however wide its berth.
+float leastCost(const Plan& plan) {
+    return cost(plan, PlanOutcome{});
+}
+
+constexpr float kNoBound = 1e9f;
+constexpr int kOutdone = -2;  // a sequence given up once it could no longer beat the best one
 
 // Plans are grouped by their first press: its delay's place in the list, and up or down.
 std::size_t openingIndex(const Plan::Step& step) {
@@ -90,92 +108,171 @@ Plan Plan::shifted() const {
 }
 
 void Lookahead::build(const HazardTracker& world) {
-    dangers_.clear();
     lastEvent_ = -1;
-    bouncers_ = world.bouncers();
-    for (int k = 0; k < kHorizon; ++k) {
-        dangerStart_[static_cast<std::size_t>(k)] = dangers_.size();
-        // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
-        for (const Foreseen& h : world.hazards()) {
-            if (k < h.from || k >= h.until) continue;
+    anyBouncers_ = !world.bouncers().empty();
+    for (auto& frame : dangers_) frame.clear();
+    for (auto& frame : supports_) frame.clear();
+    for (auto& frame : touching_) frame.clear();
+    for (auto& frame : bouncers_) frame.clear();
+    // Farther than the comfort distance in x, a danger changes neither a hit nor a cost.
+    for (const Foreseen& h : world.hazards())
+        for (int k = std::max(h.from, 0); k < std::min(h.until, kHorizon); ++k) {
             const vk::Vec2 c = h.centres[static_cast<std::size_t>(k)];
             if (std::abs(c.x - kRunnerX) - (h.half.x + kRunnerHalfW) >= kComfort) continue;
-            dangers_.push_back({c, h.half});
-            lastEvent_ = k;
+            dangers_[static_cast<std::size_t>(k)].push_back({c, h.half});
+            lastEvent_ = std::max(lastEvent_, k);
         }
-        std::vector<Support>& near = supports_[static_cast<std::size_t>(k)];
-        near.clear();
-        for (const Support& s : world.supports()) {
-            const float sx = s.x + s.vx * static_cast<float>(k + 1);
-            if (std::abs(sx - kRunnerX) >= s.halfW + kRunnerHalfW) continue;
-            near.push_back(s);
-            if (s.vx != 0.0f) lastEvent_ = k;  // a platform, not the ground
+    for (const Support& s : world.supports()) {
+        const bool still = s.vx == 0.0f;  // the ground: the same on every frame
+        const float nearBy = s.halfW + kRunnerHalfW;
+        const float under = s.halfW + kRunnerHalfW - kSideSlack;
+        float dx = std::abs(s.x - kRunnerX);
+        for (int k = 0; k < kHorizon; ++k) {
+            if (!still)
+                dx = std::abs(s.x + s.vx * static_cast<float>(k + 1) - kRunnerX);
+            else if (dx >= nearBy)
+                break;
+            if (dx >= nearBy) continue;
+            supports_[static_cast<std::size_t>(k)].push_back(s);
+            if (dx < under) touching_[static_cast<std::size_t>(k)].push_back(s);
+            if (!still) lastEvent_ = std::max(lastEvent_, k);  // a platform, not the ground
         }
     }
-    dangerStart_[kHorizon] = dangers_.size();
+    for (const Bouncer& b : world.bouncers())
+        for (int k = 0; k < kHorizon; ++k)
+            if (std::abs(b.x + b.vx * static_cast<float>(k + 1) - kRunnerX) - kRunnerHalfW < b.r)
+                bouncers_[static_cast<std::size_t>(k)].push_back(b);
 }
 
+namespace {
+
+// How close the runner's box comes to the dangers of frame k, stopping at the first that catches it.
+float closestCall(const RunnerModel& runner, const Lookahead& ahead, int k, bool& caught) {
+    const float cy = (runner.top() + runner.bottom()) * 0.5f;
+    const float hh = (runner.top() - runner.bottom()) * 0.5f;
+    float closest = kComfort;
+    caught = false;
+    for (const Lookahead::Danger& d : ahead.dangers(k)) {
+        const float gap = std::max(std::abs(d.centre.x - kRunnerX) - (d.half.x + kRunnerHalfW),
+                                   std::abs(d.centre.y - cy) - (d.half.y + hh));
+        closest = std::min(closest, gap);
+        if (gap < kMargin) {
+            caught = true;
+            break;
+        }
+    }
+    return closest;
+}
+
+int footingOf(const RunnerModel& runner) {
+    return runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
+}
+
+}  // namespace
+
 // Plays the plan from frame `from` to `to` on the runner as it stands then. With `record`, keeps
-// the runner and the closest call so far as each frame begins; with `gaps`, the closest call of
-// each frame. With `waiting`, a runner that comes to be as the waiting one ends as it does.
+// the runner and the closest call so far as each frame begins. With `waiting`, a runner that
+// comes to be as the waiting one ends as it does. Once it comes so close to a danger that it
+// would cost `beat` or more even if nothing caught it, it is given up (hitAt kOutdone).
 PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahead, int from, int to,
-                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr,
-                    std::vector<float>* gaps = nullptr) {
+                    Trail* record = nullptr, const WaitingTrail* waiting = nullptr, float beat = kNoBound) {
     PlanOutcome out;
     out.clearance = kComfort;
-    if (gaps) gaps->clear();
     const int lastPress = plan.count > 0 ? plan.steps[static_cast<std::size_t>(plan.count - 1)].frame : -1;
     // (A recorded trail is kept whole: longer sequences go on from any frame of it.)
     const int waitingFrom = waiting ? waiting->from : 0;
-    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames->size()) : 0;
+    const int waitingTo = waiting && !record ? waitingFrom + static_cast<int>(waiting->frames.size()) : 0;
+    int nextPress = 0;  // the plan's presses are in order
+    while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame < from)
+        ++nextPress;
     for (int k = from; k < to; ++k) {
         if (record) record->emplace_back(runner, out.clearance);
         // Nothing left to meet and nothing left to press: the rest is a run on the ground.
         if (k > ahead.lastEvent() && k > lastPress) break;
         if (out.readyAt < 0 && k > lastPress && runner.onSupport && runner.jumps == 2) out.readyAt = k;
-        if (k > lastPress && k >= waitingFrom && k < waitingTo &&
-            runner.sameAs((*waiting->frames)[static_cast<std::size_t>(k - waitingFrom)].first)) {
-            const PlanOutcome& w = waiting->outcome;
-            out.hitAt = w.hitAt;
-            out.footing = w.footing;
-            out.standsAt = w.standsAt;
-            out.clearance =
-                std::min(out.clearance, waiting->closestFrom[static_cast<std::size_t>(k - waitingFrom)]);
-            return out;
-        }
-        if (gaps) gaps->push_back(kComfort);
-        const bool clean = runner.step(ahead.supports(k), k + 1);
-        if (!ahead.bouncers().empty()) runner.bounce(ahead.bouncers(), k + 1);
-        if (!clean) {
-            out.hitAt = k;
-            out.clearance = std::min(out.clearance, 0.0f);
-            if (gaps) gaps->back() = 0.0f;
-            return out;
-        }
-        const float cy = (runner.top() + runner.bottom()) * 0.5f;
-        const float hh = (runner.top() - runner.bottom()) * 0.5f;
-        for (const Lookahead::Danger* d = ahead.dangersBegin(k); d != ahead.dangersEnd(k); ++d) {
-            const float gap = std::max(std::abs(d->centre.x - kRunnerX) - (d->half.x + kRunnerHalfW),
-                                       std::abs(d->centre.y - cy) - (d->half.y + hh));
-            out.clearance = std::min(out.clearance, gap);
-            if (gaps) gaps->back() = std::min(gaps->back(), gap);
-            if (gap < kMargin) {
-                out.footing = runner.onSupport ? 100 + static_cast<int>(std::lround(runner.bottom())) : 0;
-                out.hitAt = k;
+        if (k > lastPress && k >= waitingFrom && k < waitingTo) {
+            const WaitingTrail::Frame& w = waiting->frames[static_cast<std::size_t>(k - waitingFrom)];
+            if (runner.sameAs(w.runner)) {
+                out.hitAt = w.hitAt;
+                out.footing = w.footing;
+                out.standsAt = w.standsAt;
+                out.clearance = std::min(out.clearance, w.closest);
                 return out;
             }
         }
-        runner.press(plan.at(k));
+        const bool clean = runner.step(ahead.touching(k), k + 1);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
+        if (!clean) {
+            out.hitAt = k;
+            out.clearance = std::min(out.clearance, 0.0f);
+            return out;
+        }
+        bool caught = false;
+        out.clearance = std::min(out.clearance, closestCall(runner, ahead, k, caught));
+        if (caught) {
+            out.footing = footingOf(runner);
+            out.hitAt = k;
+            return out;
+        }
+        if (beat < kNoBound && out.clearance < kComfort && cost(plan, out) >= beat) {
+            out.hitAt = kOutdone;
+            return out;
+        }
+        if (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k) {
+            const bool wasDropping = runner.state == RunnerModel::State::GoBacking;
+            runner.press(plan.steps[static_cast<std::size_t>(nextPress)].press);
+            if (!wasDropping && runner.state == RunnerModel::State::GoBacking) out.dropsThrough = true;
+            while (nextPress < plan.count && plan.steps[static_cast<std::size_t>(nextPress)].frame == k)
+                ++nextPress;
+        }
     }
     if (runner.onSupport) out.standsAt = runner.bottom();
     return out;
 }
 
-// Each frame's closest call (as rollOut keeps them) into the closest from each frame on, one entry
-// a frame of its trail.
-void closestFromEachFrame(std::vector<float>& gaps, std::size_t frames) {
-    gaps.resize(frames, kComfort);  // the frame it stopped on was not played
-    for (std::size_t k = gaps.size(); k-- > 1;) gaps[k - 1] = std::min(gaps[k - 1], gaps[k]);
+// Played as rollOut plays a runner that only waits, but on through every catch, with what each
+// frame on would give (a catch or a crush on frame k ends every sequence there on frame k).
+void WaitingTrail::play(RunnerModel runner, const Lookahead& ahead, int start) {
+    from = start;
+    frames.clear();
+    int played = 0;
+    for (int k = start; k < kHorizon; ++k) {
+        Frame f;
+        f.runner = runner;
+        f.hitAt = kHorizon;
+        f.closest = kComfort;
+        frames.push_back(f);
+        if (k > ahead.lastEvent()) break;
+        ++played;
+        const bool clean = runner.step(ahead.touching(k), k + 1);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
+        Frame& now = frames.back();
+        bool caught = !clean;
+        now.closest = clean ? closestCall(runner, ahead, k, caught) : 0.0f;
+        if (caught) {
+            now.hitAt = k;
+            now.footing = clean ? footingOf(runner) : 0;
+        }
+    }
+    const float standsAt = runner.onSupport ? runner.bottom() : -1e9f;
+    // From the end back: each frame's catch is its own or the next one's.
+    for (int i = static_cast<int>(frames.size()); i-- > 0;) {
+        Frame& f = frames[static_cast<std::size_t>(i)];
+        const bool caughtHere = i < played && f.hitAt < kHorizon;
+        if (caughtHere) {
+            f.standsAt = -1e9f;
+            continue;
+        }
+        if (i + 1 < static_cast<int>(frames.size()) && i < played) {
+            const Frame& next = frames[static_cast<std::size_t>(i + 1)];
+            f.hitAt = next.hitAt;
+            f.footing = next.footing;
+            f.closest = std::min(f.closest, next.closest);
+            f.standsAt = next.standsAt;
+        } else {
+            f.standsAt = standsAt;
+        }
+    }
 }
 
 PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
@@ -323,11 +420,8 @@ void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, in
     Trail& after = leadTrail_;
     after.clear();
     RunnerModel waiter = at;
-    leadWaiting_.frames = &after;
-    leadWaiting_.from = start;
-    const PlanOutcome waited = leadWaiting_.outcome =
-        rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after, nullptr, &leadWaiting_.closestFrom);
-    closestFromEachFrame(leadWaiting_.closestFrom, after.size());
+    const PlanOutcome waited = rollOut(waiter, Plan{}, ahead_, start, kHorizon, &after);
+    leadWaiting_.play(at, ahead_, start);
     for (const Plan& tail : candidatePlans()) {
         if (tail.count > kTailPresses) break;  // sorted by presses
         if (bestOutcome.safe() && static_cast<float>(lead.count + tail.count) - kMostWaitBonus >= bestCost)
@@ -342,8 +436,11 @@ void RunnerPlanner::continueLead(const RunnerModel& runner, const Plan& lead, in
         }
         const auto& from = after[static_cast<std::size_t>(tail.steps[0].frame)];
         RunnerModel r = from.first;
-        PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_);
+        const float beat = bestOutcome.safe() ? bestCost : kNoBound;
+        if (leastCost(joined) >= beat) continue;
+        PlanOutcome o = rollOut(r, joined, ahead_, tailStart, kHorizon, nullptr, &leadWaiting_, beat);
         o.clearance = std::min({o.clearance, first.clearance, from.second});
+        o.dropsThrough = o.dropsThrough || first.dropsThrough;
         const float c = cost(joined, o);
         if (improves(o, c, bestOutcome, bestCost)) {
             best = joined;
@@ -363,8 +460,7 @@ bool RunnerPlanner::findClimb(bool comfortably, Plan& found, PlanOutcome& outcom
         const int first = plan.steps[0].frame;
         // A way up is a jump that starts before the platform's edge is over the runner.
         if (plan.steps[0].press != Press::Up || first > edgeAt_) continue;
-        if (first >= waitingTrail_.outcome.hitAt || static_cast<std::size_t>(first) >= waiting_.size())
-            continue;
+        if (first >= idle_.hitAt || static_cast<std::size_t>(first) >= waiting_.size()) continue;
         RunnerModel r = waiting_[static_cast<std::size_t>(first)].first;
         PlanOutcome o = rollOut(r, plan, ahead_, first, kHorizon, nullptr, &waitingTrail_);
         o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
@@ -390,11 +486,12 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     outcomes_.resize(candidatePlans().size());
     for (std::size_t i = 0; i < candidatePlans().size(); ++i) {
         const Plan& plan = candidatePlans()[i];
-        if (bestOutcome.safe() && static_cast<float>(plan.count) - kMostWaitBonus >= bestCost) {
+        const float beat = bestOutcome.safe() ? bestCost : kNoBound;
+        if (leastCost(plan) >= beat) {
             outcomes_[i].hitAt = -1;  // not tried: it cannot do better
             continue;
         }
-        if (!rollCandidate(i, idle)) continue;
+        if (!rollCandidate(i, idle, beat)) continue;
         const PlanOutcome& o = outcomes_[i];
         const float c = cost(plan, o);
         if (improves(o, c, bestOutcome, bestCost)) {
@@ -414,8 +511,10 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             bestCost = c;
         }
     }
-    // Trouble close at hand is met by one sequence or not at all.
-    if (!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble)
+    // Trouble close at hand is met by one sequence or not at all. The only way found drops off
+    // a platform: look for one that stays up.
+    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) ||
+        (bestOutcome.safe() && bestOutcome.dropsThrough))
         continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
@@ -427,11 +526,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
 PlanOutcome RunnerPlanner::foreseeWaiting(const RunnerModel& runner) {
     waiting_.clear();
     RunnerModel waiter = runner;
-    const PlanOutcome idle =
-        rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_, nullptr, &waitingTrail_.closestFrom);
-    closestFromEachFrame(waitingTrail_.closestFrom, waiting_.size());
-    waitingTrail_.frames = &waiting_;
-    waitingTrail_.outcome = idle;
+    const PlanOutcome idle = rollOut(waiter, Plan{}, ahead_, 0, kHorizon, &waiting_);
+    waitingTrail_.play(runner, ahead_, 0);
+    idle_ = idle;
     return idle;
 }
 
@@ -484,7 +581,7 @@ Press RunnerPlanner::holdCalm(const RunnerModel& runner, const PlanOutcome& idle
 
 // Plays candidate i on from where waiting or its first press leaves the runner, into outcomes_[i].
 // False when it needed no playing: it ends as waiting or its one-press opening does.
-bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle) {
+bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle, float beat) {
     const Plan& plan = candidatePlans()[i];
     // Caught before its first press: it is only waiting, and waiting was tried.
     const int first = plan.steps[0].frame;
@@ -513,8 +610,9 @@ bool RunnerPlanner::rollCandidate(std::size_t i, const PlanOutcome& idle) {
             return false;
         }
         RunnerModel r = opening.frames[static_cast<std::size_t>(at)].first;
-        o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_);
+        o = rollOut(r, plan, ahead_, second, kHorizon, nullptr, &waitingTrail_, beat);
         o.clearance = std::min(o.clearance, opening.frames[static_cast<std::size_t>(at)].second);
+        o.dropsThrough = o.dropsThrough || opening.outcome.dropsThrough;
     }
     o.clearance = std::min(o.clearance, waiting_[static_cast<std::size_t>(first)].second);
     outcomes_[i] = o;

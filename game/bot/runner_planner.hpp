@@ -33,10 +33,11 @@ struct Plan {
 
 struct PlanOutcome {
     int hitAt = HazardTracker::kHorizon;  // the first frame it is caught; kHorizon when never
-    float clearance = 1e9f;  // the closest it comes to a danger (capped where it stops mattering)
-    int footing = 0;         // where it stands when caught: 0 in the air, else the height it stands at
-    int readyAt = -1;        // the first frame after its last press with both jumps back
-    float standsAt = -1e9f;  // the height of the runner's feet at the end, when it stands then
+    float clearance = 1e9f;     // the closest it comes to a danger (capped where it stops mattering)
+    int footing = 0;            // where it stands when caught: 0 in the air, else the height it stands at
+    int readyAt = -1;           // the first frame after its last press with both jumps back
+    float standsAt = -1e9f;     // the height of the runner's feet at the end, when it stands then
+    bool dropsThrough = false;  // it drops back through the platform the runner stands on
     bool safe() const { return hitAt == HazardTracker::kHorizon; }
 };
 
@@ -48,33 +49,48 @@ public:
     struct Danger {
         vk::Vec2 centre, half;
     };
-    const Danger* dangersBegin(int frame) const { return dangers_.data() + dangerStart_[frame]; }
-    const Danger* dangersEnd(int frame) const { return dangers_.data() + dangerStart_[frame + 1]; }
+    const std::vector<Danger>& dangers(int frame) const { return dangers_[static_cast<std::size_t>(frame)]; }
     const std::vector<Support>& supports(int frame) const {
         return supports_[static_cast<std::size_t>(frame)];
     }
     // After this frame nothing near can hurt or carry the runner: only the ground is left.
     int lastEvent() const { return lastEvent_; }
-    const std::vector<Bouncer>& bouncers() const { return bouncers_; }
+    // Those of them under or over the runner's box, as a step meets them.
+    const std::vector<Support>& touching(int frame) const {
+        return touching_[static_cast<std::size_t>(frame)];
+    }
+    // The bouncers near the runner's place on that frame; with none in the world, the runner's
+    // pass through one need not be followed at all.
+    const std::vector<Bouncer>& bouncers(int frame) const {
+        return bouncers_[static_cast<std::size_t>(frame)];
+    }
+    bool anyBouncers() const { return anyBouncers_; }
 
 private:
-    std::vector<Danger> dangers_;
-    std::array<std::size_t, HazardTracker::kHorizon + 1> dangerStart_{};
-    std::array<std::vector<Support>, HazardTracker::kHorizon> supports_;
-    std::vector<Bouncer> bouncers_;
+    std::array<std::vector<Danger>, HazardTracker::kHorizon> dangers_;
+    std::array<std::vector<Support>, HazardTracker::kHorizon> supports_, touching_;
+    std::array<std::vector<Bouncer>, HazardTracker::kHorizon> bouncers_;
+    bool anyBouncers_ = false;
     int lastEvent_ = -1;
 };
 
 // The runner frame by frame as it begins each frame, with the closest call so far.
 using Trail = std::vector<std::pair<RunnerModel, float>>;
 
-// The runner left to wait, as a search sees it: a sequence whose runner, its presses done, comes
-// to be as the waiting one is, goes on as it does.
+// The runner left to wait from some frame on, played on through whatever catches it: a sequence
+// whose runner, its presses done, comes to be as this one is on some frame, goes on as it does
+// from there.
 struct WaitingTrail {
-    const Trail* frames = nullptr;
-    int from = 0;                    // the frame its first entry begins
-    std::vector<float> closestFrom;  // the closest call from each frame on
-    PlanOutcome outcome;
+    int from = 0;  // the frame its first entry begins
+    struct Frame {
+        RunnerModel runner;     // as the frame begins
+        int hitAt = 0;          // the first frame it is caught from here on (kHorizon: never)
+        float closest = 0.0f;   // the closest call from here on, up to that catch
+        int footing = 0;        // where it stands when caught then
+        float standsAt = 0.0f;  // the height of its feet at the end, when nothing catches it
+    };
+    std::vector<Frame> frames;
+    void play(RunnerModel runner, const Lookahead& ahead, int from);
 };
 
 PlanOutcome tryPlan(RunnerModel runner, const Plan& plan, const Lookahead& ahead,
@@ -96,7 +112,8 @@ private:
     PlanOutcome foreseeWaiting(const RunnerModel& runner);
     void noteRaisedPlatform(const RunnerModel& runner, const PlanOutcome& idle);
     Press holdCalm(const RunnerModel& runner, const PlanOutcome& idle);
-    bool rollCandidate(std::size_t i, const PlanOutcome& idle);
+    // Given up once it would cost `beat` or more.
+    bool rollCandidate(std::size_t i, const PlanOutcome& idle, float beat);
     void continueBest(const RunnerModel& runner, Plan& best, PlanOutcome& bestOutcome, float& bestCost);
     void continueLead(const RunnerModel& runner, const Plan& lead, int leadHitAt, Plan& best,
                       PlanOutcome& bestOutcome, float& bestCost);
@@ -108,6 +125,7 @@ private:
     RunnerModel expected_;               // where the runner should be this frame if all went as foreseen
     std::vector<PlanOutcome> outcomes_;  // of each candidate in the last search
     Trail waiting_;                      // the runner frame by frame if it only waits
+    PlanOutcome idle_;                   // and what that gives
     WaitingTrail waitingTrail_;
     // The runner frame by frame after one press, by that press (see openingIndex), and after a
     // lead sequence and waiting: what longer sequences go on from.

@@ -30,6 +30,10 @@ WorldView observe(const vk::Game& game) {
     view.frame = game.frameNumber();
     view.scene = game.sceneName();
     view.objects.reserve(game.objects().size());
+    std::size_t colliders = 0;
+    for (const auto& o : game.objects())
+        if (!o->destroyed() && o->active()) colliders += o->colliders.size();
+    view.colliders.reserve(colliders);  // so the objects' spans stay where they point
     for (const auto& o : game.objects()) {
         if (o->destroyed() || !o->active()) continue;
         SeenObject seen;
@@ -40,6 +44,7 @@ WorldView observe(const vk::Game& game) {
         const vk::Vec3 p = o->position();
         seen.position = {p.x, p.y};
         if (o->body) seen.drag = o->body->linearDrag;
+        const std::size_t first = view.colliders.size();
         for (std::uint32_t i = 0; i < o->colliders.size(); ++i) {
             const vk::Collider& c = o->colliders[i];
             if (!c.enabled) continue;
@@ -49,8 +54,10 @@ WorldView observe(const vk::Game& game) {
             sc.box.centre = {p.x + c.offset.x, p.y + c.offset.y};
             sc.box.half = c.shape == vk::ColliderShape::Circle ? vk::Vec2{c.radius, c.radius}
                                                                : vk::Vec2{c.size.x * 0.5f, c.size.y * 0.5f};
-            seen.colliders.push_back(sc);
+            view.colliders.push_back(sc);
         }
+        seen.colliders =
+            std::span<const SeenCollider>(view.colliders.data() + first, view.colliders.size() - first);
         if (o->button && o->button->interactable) {
             seen.button = true;
             seen.buttonBox = {{p.x, p.y}, {o->button->size.x * 0.5f, o->button->size.y * 0.5f}};

@@ -3,6 +3,7 @@
 // boxes it occupies, and the buttons on screen. The bot decides from this alone; it never looks
 // inside a behaviour.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,16 +35,24 @@ struct SeenObject {
     std::string_view tag;
     std::string_view templateName;
     vk::Vec2 position;
-    std::vector<SeenCollider> colliders;  // enabled ones only
-    float drag = 0.0f;                    // how fast the air slows it
-    bool button = false;                  // a button that can be pressed now
+    std::span<const SeenCollider> colliders;  // enabled ones only (kept by the view)
+    float drag = 0.0f;                        // how fast the air slows it
+    bool button = false;                      // a button that can be pressed now
     Box buttonBox;
 };
 
 struct WorldView {
+    WorldView() = default;
+    // Its objects' colliders are kept in one block of its own: moved, not copied.
+    WorldView(WorldView&&) = default;
+    WorldView& operator=(WorldView&&) = default;
+    WorldView(const WorldView&) = delete;
+    WorldView& operator=(const WorldView&) = delete;
+
     std::int64_t frame = 0;
     std::string scene;
-    std::vector<SeenObject> objects;  // live, active objects in creation order
+    std::vector<SeenObject> objects;      // live, active objects in creation order
+    std::vector<SeenCollider> colliders;  // every object's, one after another
 
     const SeenObject* find(std::string_view name) const;
 };

@@ -96,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(Displays, WindowLoopPacing,
                                            PacingCase{"no_vsync", false, 0.0, 120, 120, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sleeping in whole milliseconds wakes the loop a little before a frame is due: that tick has no
+// new frame, and drawing the old one again would cost a whole picture for nothing.
+TEST(WindowLoop, WithoutVsyncEachFrameIsDrawnOnce) {
+    LoopRun run("flat");
+    ASSERT_TRUE(run.loop);
+    run.platform.vsync = false;
+    run.platform.sleepGrain = 0.001;
+    run.ticks(2);
+    const int presents = run.platform.presents;
+    const double start = run.platform.clock;
+    const int frames = run.ticks(240);
+    EXPECT_NEAR((run.platform.clock - start) * 60.0, frames, 2) << "frames did not follow the clock";
+    EXPECT_LE(run.platform.presents - presents, frames)
+        << "a tick without a new frame drew the last one again";
+}
+
 // After a stall (the machine busy, a window dragged) a few frames catch up, the rest are dropped.
 TEST(WindowLoop, AStallCatchesUpAFewFramesAndDropsTheRest) {
     LoopRun run("flat");

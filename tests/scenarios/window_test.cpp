@@ -23,6 +23,7 @@
 #include "engine/gfx/atlas.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/draw_list.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/screenshot.hpp"
 #include "engine/platform/sdl/sdl_audio.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
@@ -111,6 +112,29 @@ vk::DrawList knownList(const vk::Atlas& atlas) {
     glass.tint = vk::Color{1.0f, 1.0f, 1.0f, 0.5f};
     list.quads.push_back(glass);
     return list;
+}
+
+// GL_RENDERER strings as drivers report them: only those drawn by the processor hand the window
+// to SDL's software renderer.
+TEST(SdlRendererChoice, SoftwareOnlyWhereGlItselfRunsOnTheProcessor) {
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"SWR (LLVM 12.0.0, 256 bits)", true},
+        {"GDI Generic", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"Apple M1", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vk::sdl::softwareRasterizer(c.glRenderer), c.software) << c.glRenderer;
 }
 
 struct ScreenCase {
@@ -565,7 +589,7 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
                     "60:" + shot.string()},
                    // The X, D-Bus and GL libraries under the window keep allocations of their own until exit,
                    // which the leak checker of a sanitizer build would count against the game.
-                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy",
+                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", "VARKUN_TIMING=1",
                     "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
                    log.string()));
     Child user;
@@ -592,6 +616,11 @@ TEST(SdlWindow, PlaysInAWindowWithInputScreenshotAndTrace) {
         colours.insert(rgba[i] | (rgba[i + 1] << 8) | (rgba[i + 2] << 16));
     }
     EXPECT_GE(colours.size(), 2u) << "the screenshot is one flat colour";
+    // A virtual X server's GL is drawn by the processor, so SDL's software renderer draws the window.
+    const char* chosenRenderer = std::getenv("SDL_RENDER_DRIVER");
+    if (chosenRenderer == nullptr || *chosenRenderer == '\0') {
+        EXPECT_NE(readFile(log).find("renderer software"), std::string::npos) << readFile(log);
+    }
 
     const std::string traced = readFile(trace);
     EXPECT_EQ(countLines(traced, kButtonEffect), 1) << "the click did not press the button\n" << traced;

@@ -1,6 +1,8 @@
 #pragma once
 // A window, clock and sound device the test drives: time moves only when the loop sleeps, waits
 // or presents (a vsync'd present takes a refresh), and the window's state is set between ticks.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -42,6 +44,8 @@ public:
     int width = 1280, height = 720;
     double refresh = 1.0 / 60.0;  // what a present waits when it waits for the display
     bool vsync = true;
+    // Sleeps in whole steps of this many seconds, rounded down (SDL_Delay's milliseconds); 0: exact.
+    double sleepGrain = 0.0;
     bool uploaded = true;
     // Input fed to the game at the next poll.
     std::vector<vk::InputAction> pending;
@@ -92,7 +96,10 @@ public:
     double sinceProcessStart() const override { return clock; }
     void sleep(double seconds) override {
         sleeps.push_back(seconds);
-        if (seconds > 0.0) clock += seconds;
+        if (seconds > 0.0 && sleepGrain > 0.0)
+            clock += std::max(1.0, std::floor(seconds / sleepGrain)) * sleepGrain;
+        else if (seconds > 0.0)
+            clock += seconds;
     }
     void waitForEvents(double seconds) override {
         waits.push_back(seconds);

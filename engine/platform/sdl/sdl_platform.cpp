@@ -10,6 +10,7 @@
 
 #include "engine/base/program_name.hpp"
 #include "engine/gfx/atlas.hpp"
+#include "engine/platform/sdl/renderer_choice.hpp"
 #include "engine/platform/sdl/sdl_audio.hpp"
 #include "engine/platform/sdl/sdl_draw.hpp"
 #include "engine/platform/sdl/settings.hpp"
@@ -113,6 +114,7 @@ struct SdlPlatform::Impl {
     bool exposed = false;
     bool fullscreen = false;
 
+    bool controllersLookedFor = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     // What holds each game key down now; the key goes up when the last holder lets go.
     std::array<std::vector<std::int64_t>, kKeyCount> holders;
@@ -472,23 +474,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlPlatformOptions& optio
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p.window, 160, 90);
-    p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (p.renderer == nullptr) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
+    p.renderer = sdl::createWindowRenderer(p.window);
     if (p.renderer == nullptr) {
         error = std::string("cannot draw to the window (") + SDL_GetError() + "); try --headless";
         return nullptr;
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(p.renderer, &info) == 0) {
-        p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer reports vsync, but its present never waits for the display: the
+        // loop must sleep between frames, or it draws the same frame again several times over.
+        p.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         p.rendererName = info.name != nullptr ? info.name : "?";
     }
     p.presentWaits = p.vsync;
 
     if (options.atlasCopyGoes) p.atlas.giveBackUploadedBands();
     p.wantAudio = options.audio;
-    // Controllers are optional; devices already plugged in arrive as "added" events.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     p.settingsFolder = options.settingsFolder.empty() ? settingsFolder() : options.settingsFolder;
     if (!p.settingsFolder.empty() && p.settingsFolder.back() != '/' && p.settingsFolder.back() != '\\') {
@@ -566,6 +567,12 @@ void SdlPlatform::present(const DrawList& list, const Atlas& atlas) {
     p.pixelSize(w, h);
     sdl::drawFrame(p.renderer, p.frame, p.atlas.texture(), list, w, h);
     SDL_RenderPresent(p.renderer);
+    // Controllers are optional and looking for them takes milliseconds, so only once the first
+    // picture is up; devices already plugged in arrive as "added" events.
+    if (!p.controllersLookedFor) {
+        p.controllersLookedFor = true;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // The rest of the atlas follows eight bands a frame (a few milliseconds), so that the game's
     // own copy can go within the first frames.
     p.atlas.uploadMore(atlas, kAtlasBandsPerFrame);
