@@ -526,13 +526,17 @@ COLLIDERS = {
 }
 # Non-looping states that hand over to another of the same skin when they end.
 NEXT = {"Slide": "Run"}
+# The order a state shows its poses in, where it is not each once: a slide drops into its crouch,
+# glides on the four gliding poses five times over (22 pictures at 10 a second: 132 game frames,
+# long enough to pass under a train of falling fighters) and rises.
+ORDER = {"Slide": [0] + [1, 2, 3, 4] * 5 + [5]}
 
 
 def write_anims(anims):
     import json
     states = {}
     for st, (names, fps, loop, base, skin) in anims.items():
-        s = {"frames": names, "fps": fps, "loop": loop}
+        s = {"frames": [names[i] for i in ORDER[base]] if base in ORDER else names, "fps": fps, "loop": loop}
         if not loop:
             s["next"] = state_name(skin, NEXT[base]) if base in NEXT else ""
         if base == "Die":
