@@ -155,7 +155,8 @@ std::string boxesOf(const vk::Object& o) {
 
 // Plays the plan and, on the frame it loses and the three before, prints the runner's box and
 // state and the box of every fighter within 4 units of it.
-void printLoss(solver::World& world, const solver::Setup& setup, const solver::Plan& plan, std::int64_t horizon) {
+void printLoss(solver::World& world, const solver::Setup& setup, const solver::Plan& plan,
+               std::int64_t horizon) {
     solver::Run run(world, setup);
     std::vector<std::string> last;
     while (run.frame() < horizon) {

@@ -341,7 +341,8 @@ namespace {
 std::pair<std::size_t, int> tightestOf(const std::vector<PressMargin>& margins) {
     std::pair<std::size_t, int> t{0, 1 << 30};
     for (std::size_t i = 0; i < margins.size(); ++i)
-        if (std::min(margins[i].early, margins[i].late) < t.second) t = {i, std::min(margins[i].early, margins[i].late)};
+        if (std::min(margins[i].early, margins[i].late) < t.second)
+            t = {i, std::min(margins[i].early, margins[i].late)};
     return t;
 }
 
@@ -360,7 +361,8 @@ void Solver::widen(Plan& plan, std::vector<PressMargin>& margins) {
         std::vector<Plan> tries;
         for (int d : kAfter) {
             Plan p = with(upTo, tight);
-            if (fits(p, {tight.frame + d, Press::Down})) tries.push_back(with(p, {tight.frame + d, Press::Down}));
+            if (fits(p, {tight.frame + d, Press::Down}))
+                tries.push_back(with(p, {tight.frame + d, Press::Down}));
         }
         for (int d : kBefore) {
             const Step down{tight.frame - d, Press::Down};
