@@ -10,7 +10,8 @@ namespace varkun::bot {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRunnerX = -12.0f;
-constexpr float kRunnerHalfW = 0.6f;
+constexpr float kRunnerHalfW = 0.6f;  // wider than the runner's 0.9 box on purpose: a margin it keeps from
+                                      // what comes (0.45 lost it more runs to Gundra)
 constexpr float kRunnerHalfH = 1.0f;
 constexpr float kSideSlack = 0.05f;  // a support this little under the runner's side misses it
 

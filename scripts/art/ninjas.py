@@ -516,22 +516,27 @@ def main():
     write_anims(anims)
 
 
-# The body each pose gives the character; states not listed keep its scene collider (1.2 x 2, feet at
-# -1). A slide ducks under what flies at head height, feet where they were; the corpse lies flat
+# The body each pose gives the character; states not listed keep its scene collider (0.9 x 2, feet at
+# -1: the torso, narrower than the picture's flying headband and sword, so a graze is forgiven).
+# A slide ducks under what flies at head height, feet where they were; the corpse lies flat
 # and grips the ground, so it comes to rest in view.
 COLLIDERS = {
-    "Slide": {"size": [1.2, 1.0], "offset": [0, -0.5]},
+    "Slide": {"size": [0.9, 1.0], "offset": [0, -0.5]},
     "Die": {"size": [1.4, 0.8], "offset": [0, -0.6], "friction": 1.0},
 }
 # Non-looping states that hand over to another of the same skin when they end.
 NEXT = {"Slide": "Run"}
+# The order a state shows its poses in, where it is not each once: a slide drops into its crouch,
+# glides on the four gliding poses five times over (22 pictures at 10 a second: 132 game frames,
+# long enough to pass under a train of falling fighters) and rises.
+ORDER = {"Slide": [0] + [1, 2, 3, 4] * 5 + [5]}
 
 
 def write_anims(anims):
     import json
     states = {}
     for st, (names, fps, loop, base, skin) in anims.items():
-        s = {"frames": names, "fps": fps, "loop": loop}
+        s = {"frames": [names[i] for i in ORDER[base]] if base in ORDER else names, "fps": fps, "loop": loop}
         if not loop:
             s["next"] = state_name(skin, NEXT[base]) if base in NEXT else ""
         if base == "Die":

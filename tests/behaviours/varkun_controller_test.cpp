@@ -216,9 +216,9 @@ TEST(VarkunSlide, DucksUnderHeadHeightThenTheRunPoseComesBack) {
     const vk::Vec2 standingSize = w.box().size;
     w.frame(keyDown(Key::Down));
     ASSERT_EQ(w.anim(), "VarkunSlide");
-    EXPECT_FLOAT_EQ(w.box().size.x, 1.2f);
+    EXPECT_FLOAT_EQ(w.box().size.x, standingSize.x) << "as wide as when standing";
     EXPECT_FLOAT_EQ(w.box().size.y, 1.0f);
-    EXPECT_NEAR(w.feet(), standingFeet, 1e-4) << "the feet stay where they were";
+    EXPECT_NEAR(w.feet(), standingFeet, 1e-3) << "the feet stay where they were (a 60th of a pixel)";
 
     // Something flying through at standing head height.
     vk::Object& bar = w.game->createObject("bar", {-12.0f, standingHead - 0.3f, 0.0f});

@@ -3,13 +3,17 @@
 // come. One JSON object on stdout.
 //
 //   varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J] [--budget B]
-//                [--check "F up, F down, ..." [--centre] [--no-margins]]
+//                [--check "F up, F down, ..." [--centre] [--widen] [--no-margins] [--why]]
+// --why: where --check's plan loses, the runner's box and every fighter's box near it on the last
+// frames, in world units (the figures that show why a press cannot come earlier or later).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "game/run/varkun_controller.hpp"
 #include "tools/solver/search.hpp"
 
 namespace {
@@ -19,7 +23,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr,
                  "usage: varkun_solve --pattern N [--after A] [--seed S] [--assets DIR]... [--jobs J]\n"
                  "                    [--budget RUNS] [--window FRAMES] [--check \"F up, F down, ...\" "
-                 "[--centre] [--no-margins]]\n");
+                 "[--centre] [--widen] [--no-margins] [--why]]\n");
     return 2;
 }
 
@@ -46,7 +50,9 @@ struct Options {
     bool lingering = false;
     bool measure = true;     // --no-margins: --check only says whether the plan survives
     bool centred = false;    // --centre: --check first moves each press to the middle of its room
+    bool widened = false;    // --widen: --check then tries a fast fall around its tightest press
     bool react = false;      // --react: which slides after the pattern's first warning marker survive
+    bool why = false;        // --why: the boxes around the frame a --check plan loses on
     std::int32_t endOf = 0;  // --end N: print pattern N's end frame
 };
 
@@ -81,6 +87,8 @@ bool readOptions(int argc, char** argv, Options& o, std::string& bad) {
             o.roots.push_back(value());
         } else if (a == "--end" && number(1, 100, n)) {
             o.endOf = static_cast<std::int32_t>(n);
+        } else if (a == "--why") {
+            o.why = true;
         } else if (a == "--react") {
             o.react = true;
         } else if (a == "--lingering") {
@@ -89,6 +97,8 @@ bool readOptions(int argc, char** argv, Options& o, std::string& bad) {
             o.measure = false;
         } else if (a == "--centre") {
             o.centred = true;
+        } else if (a == "--widen") {
+            o.widened = true;
         } else if (a == "--check") {
             o.check = value();
             o.checking = true;
@@ -127,6 +137,51 @@ void printReactions(solver::World& world, const solver::Setup& setup) {
     }
     std::printf("{\"pattern\":%d,\"warning\":%lld,\"slideAfter0to120\":\"%s\"}\n", setup.pattern,
                 static_cast<long long>(shown), survives.c_str());
+}
+
+// One object's box colliders in world units, "x0..x1 y0..y1" each, "off" when disabled.
+std::string boxesOf(const vk::Object& o) {
+    std::string out;
+    char buf[160];
+    for (const auto& c : o.colliders) {
+        if (c.shape != vk::ColliderShape::Box) continue;
+        const float x = o.position().x + c.offset.x, y = o.position().y + c.offset.y;
+        std::snprintf(buf, sizeof buf, " [x %.2f..%.2f y %.2f..%.2f%s]", x - c.size.x / 2, x + c.size.x / 2,
+                      y - c.size.y / 2, y + c.size.y / 2, c.enabled ? "" : " off");
+        out += buf;
+    }
+    return out;
+}
+
+// Plays the plan and, on the frame it loses and the three before, prints the runner's box and
+// state and the box of every fighter within 4 units of it.
+void printLoss(solver::World& world, const solver::Setup& setup, const solver::Plan& plan,
+               std::int64_t horizon) {
+    solver::Run run(world, setup);
+    std::vector<std::string> last;
+    while (run.frame() < horizon) {
+        run.step(plan);
+        const vk::Object* v = run.game().find("varkun");
+        if (!v) return;
+        const auto* c = v->behaviour<varkun::VarkunController>();
+        std::string lines = "frame " + std::to_string(run.frame()) + ": runner state " +
+                            std::to_string(static_cast<int>(c->varkunState)) + " intJump " +
+                            std::to_string(c->intJump) + boxesOf(*v) + "\n";
+        for (const auto& o : run.game().objects()) {
+            if (o.get() == v || o->templateName.empty() || o->colliders.empty()) continue;
+            if (std::fabs(o->position().x + o->colliders.front().offset.x - v->position().x) > 4) continue;
+            if (o->templateName.rfind("platform", 0) == 0 || o->templateName == "mate") continue;
+            lines += "  " + o->templateName + boxesOf(*o) + "\n";
+        }
+        last.push_back(lines);
+        if (last.size() > 4) last.erase(last.begin());
+        if (run.lost()) {
+            for (const auto& l : last) std::fputs(l.c_str(), stderr);
+            std::fprintf(stderr, "lost to %s\n", run.culprit().c_str());
+            return;
+        }
+    }
+    std::fprintf(stderr, "survives to frame %lld\n", static_cast<long long>(horizon));
 }
 
 // The pairs whose presses can meet: the last fighter of the first pattern passes the runner less
@@ -217,7 +272,11 @@ int main(int argc, char** argv) {
     if (o.checking) {
         solver::Plan plan;
         if (!parsePlan(o.check, plan)) return usage("cannot read the plan \"" + o.check + "\"");
-        r = s.check(plan, o.measure, o.centred);
+        if (o.why) {
+            printLoss(world, o.setup, plan, s.horizon());
+            return 0;
+        }
+        r = s.check(plan, o.measure, o.centred, o.widened);
     } else {
         r = s.solve();
     }

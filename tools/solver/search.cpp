@@ -321,14 +321,74 @@ void Solver::centre(Plan& plan, int passes) {
 }
 
 bool Solver::completes(const Plan& prefix, std::int64_t budget) {
+    Plan plan = prefix;
+    return complete(plan, budget);
+}
+
+bool Solver::complete(Plan& plan, std::int64_t budget) {
     const std::int64_t savedBudget = limits_.budget;
     const Outcome savedBest = best_;
     limits_.budget = sims_ + budget;
-    Plan plan = prefix;
-    const bool ok = extend(plan, simulate(plan), static_cast<int>(prefix.size()));
+    const bool ok = extend(plan, simulate(plan), static_cast<int>(plan.size()));
     limits_.budget = savedBudget;
     best_ = savedBest;
     return ok;
+}
+
+namespace {
+
+// The press with the least room either side, and that room.
+std::pair<std::size_t, int> tightestOf(const std::vector<PressMargin>& margins) {
+    std::pair<std::size_t, int> t{0, 1 << 30};
+    for (std::size_t i = 0; i < margins.size(); ++i)
+        if (std::min(margins[i].early, margins[i].late) < t.second)
+            t = {i, std::min(margins[i].early, margins[i].late)};
+    return t;
+}
+
+}  // namespace
+
+void Solver::widen(Plan& plan, std::vector<PressMargin>& margins) {
+    // Frames between the tight press and the down added after it, or before it.
+    constexpr int kAfter[] = {10, 16, 22, 28, 36, 44, 52};
+    constexpr int kBefore[] = {8, 14, 20, 28};
+    constexpr std::int64_t kBudget = 1500;  // runs to find the presses after the added one
+    for (int round = 0; round < 3; ++round) {
+        const auto [i, room] = tightestOf(margins);
+        if (margins.empty() || room >= limits_.goal) return;
+        const Step tight = plan[i];
+        const Plan upTo(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<Plan> tries;
+        for (int d : kAfter) {
+            Plan p = with(upTo, tight);
+            if (fits(p, {tight.frame + d, Press::Down}))
+                tries.push_back(with(p, {tight.frame + d, Press::Down}));
+        }
+        for (int d : kBefore) {
+            const Step down{tight.frame - d, Press::Down};
+            if ((upTo.empty() || down.frame > upTo.back().frame + 1) && fits(upTo, down))
+                tries.push_back(with(upTo, down));
+        }
+        Plan best = plan;
+        std::vector<PressMargin> bestMargins = margins;
+        int bestRoom = room;
+        for (Plan p : tries) {
+            if (!complete(p, kBudget)) continue;
+            centre(p, 2);
+            if (!simulate(p).survived()) continue;
+            auto m = this->margins(p);
+            const int r = tightestOf(m).second;
+            if (r > bestRoom) {
+                best = p;
+                bestMargins = std::move(m);
+                bestRoom = r;
+            }
+            if (bestRoom >= limits_.goal) break;
+        }
+        if (bestRoom <= room) return;
+        plan = std::move(best);
+        margins = std::move(bestMargins);
+    }
 }
 
 std::vector<PressMargin> Solver::margins(const Plan& plan) {
@@ -379,8 +439,9 @@ Result Solver::solve() {
         if (extend(plan, first, 0)) {
             r.survived = true;
             centre(plan, 3);
-            r.plan = plan;
             r.margins = margins(plan);
+            widen(plan, r.margins);
+            r.plan = plan;
             break;
         }
         if (asked.minRoom <= 1) break;
@@ -395,7 +456,7 @@ Result Solver::solve() {
     return r;
 }
 
-Result Solver::check(const Plan& given, bool measure, bool centred) {
+Result Solver::check(const Plan& given, bool measure, bool centred, bool widened) {
     const auto begin = std::chrono::steady_clock::now();
     Result r;
     r.horizon = horizon_;
@@ -409,7 +470,11 @@ Result Solver::check(const Plan& given, bool measure, bool centred) {
     r.plan = plan;
     r.lostFrame = o.lostFrame;
     r.culprit = o.culprit;
-    if (r.survived && measure) r.margins = margins(plan);
+    if (r.survived && measure) {
+        r.margins = margins(plan);
+        if (widened) widen(plan, r.margins);
+        r.plan = plan;
+    }
     r.sims = sims_;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return r;

@@ -49,6 +49,7 @@ struct Limits {
     int marginCap = 30;           // margins are measured up to this many frames either side
     int minRoom = 13;             // frames a chosen press must work over, in the first search
     int jobs = 2;                 // runs in flight at once
+    int goal = 6;                 // frames of room either side a person needs; tighter plans are widened
 };
 
 class Solver {
@@ -57,7 +58,7 @@ public:
     Result solve();
     // Whether a given plan survives, and its margins when `measure`; with `centred`, a surviving
     // plan's presses are first moved to the middle of the frames where each still works.
-    Result check(const Plan& plan, bool measure = true, bool centred = false);
+    Result check(const Plan& plan, bool measure = true, bool centred = false, bool widened = false);
     std::int64_t horizon() const { return horizon_; }
 
 private:
@@ -69,6 +70,12 @@ private:
                                const std::function<Plan(std::int64_t)>& extra);
     // True when a plan that keeps `prefix` and adds presses only after it survives.
     bool completes(const Plan& prefix, std::int64_t budget);
+    // Adds presses after `plan` until it survives, within `budget` runs; false when none does.
+    bool complete(Plan& plan, std::int64_t budget);
+    // A surviving plan whose tightest press has less room than the goal: a fast fall (or a slide)
+    // after that press, or just before it, with the presses after it found again, often gives
+    // every press more room. Each try is centred and measured; the best is kept.
+    void widen(Plan& plan, std::vector<PressMargin>& margins);
     bool extend(Plan& plan, const Outcome& now, int depth);
     // A press that gets past a death, by the middle of the frames where it does.
     struct Candidate {
