@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         std::printf("varkun %s\n", VARKUN_VERSION);
         return 0;
     }
+    // --check-assets reads every sheet itself: it checks the files, not what a start kept of them.
     if (options.checkAssets) return checkAssets(options);
+    options.atlasCache = VARKUN_ATLAS_CACHE;
     return options.headless ? playHeadless(options) : playWindowed(options);
 }

@@ -80,6 +80,7 @@ std::unique_ptr<Session> Session::create(const Options& options, vk::AudioSink* 
 bool Session::loadAssets() {
     registerGameBehaviours(registry_);
     assets_ = std::make_unique<vk::Assets>();
+    assets_->setAtlasCacheFolder(options_.atlasCache);
     std::vector<vk::AssetError> errors;
     const auto roots = assetRoots(options_);
     if (assets_->load(roots, registry_, errors)) return true;

@@ -45,6 +45,8 @@ struct Options {
     std::optional<std::int32_t> pattern;
     bool bot = false;  // the built-in player gives the input
     bool checkAssets = false;
+    // Where the packed atlas is kept between starts; empty: the sheets are parsed every time.
+    std::string atlasCache;
     // VARKUN_SOAK=1: the resident size at frame 1000, every 100,000 frames and at the end, and the
     // scenes entered, on stderr.
     bool soakReport = false;

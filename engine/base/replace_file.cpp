@@ -24,15 +24,24 @@ std::string temporaryBeside(const fs::path& target, unsigned attempt) {
     const auto now =
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     // Cut short so a long target name still leaves room for the suffix within a name's limit.
-    fs::path name = "." + target.filename().string().substr(0, 64) + "." +
-                    std::to_string(now % 1000000007ull) + "-" + std::to_string(counter++) + "-" +
-                    std::to_string(attempt) + ".tmp";
+    // Appended piece by piece: GCC 12 warns falsely on `"." + std::string&&` here.
+    std::string name(".");
+    name += target.filename().string().substr(0, 64);
+    for (const std::string& piece : {std::string("."), std::to_string(now % 1000000007ull), std::string("-"),
+                                     std::to_string(counter++), std::string("-"), std::to_string(attempt)})
+        name += piece;
+    name += ".tmp";
     return (target.parent_path() / name).string();
 }
 
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+    return replaceFileFromParts(path, {bytes}, error);
+}
+
+bool replaceFileFromParts(const std::string& path, std::initializer_list<std::string_view> parts,
+                          std::string& error) {
     const fs::path target(path);
     if (target.filename().empty()) {
         error = path + ": not a file name";
@@ -58,7 +67,9 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
         error = path + ": cannot make a temporary file beside it";
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    bool ok = true;
+    for (std::string_view bytes : parts)
+        ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     ok = std::fflush(out.get()) == 0 && ok;
     int why = ok ? 0 : errno;
     if (std::fclose(out.release()) != 0 && ok) {

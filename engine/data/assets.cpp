@@ -16,6 +16,7 @@
 #include "engine/data/scene_spec.hpp"
 #include "engine/gfx/anim_set_loader.hpp"
 #include "engine/gfx/animator.hpp"
+#include "engine/gfx/atlas_cache.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/font.hpp"
 #include "engine/gfx/sprite.hpp"
@@ -679,13 +680,10 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourCatalog&
     auto listLayered = [&](const char* sub, const std::string& extension) {
         return layered(sub, extension, errors);
     };
-    for (const char* sub : {"sprites", "fonts"}) {
-        for (const auto& path : listLayered(sub, ".sheet")) {
-            std::string text;
-            if (readAssetFile(path, text, errors)) atlas_.addSheet(text, path, errors);
-        }
-    }
-    atlas_.pack();
+    std::vector<std::string> sheets;
+    for (const char* sub : {"sprites", "fonts"})
+        for (auto& path : listLayered(sub, ".sheet")) sheets.push_back(std::move(path));
+    loadSheets(sheets, errors);
 
     AnimFiles animFiles;
     for (const auto& path : listLayered("anims", ".json")) {
@@ -713,6 +711,36 @@ bool Assets::load(const std::vector<std::string>& roots, const BehaviourCatalog&
 
     animFiles_ = std::move(animFiles);
     return loadObjects(catalog, errors, before);
+}
+
+// The sheets parsed into the atlas and packed, or the same atlas read back from the cache.
+void Assets::loadSheets(const std::vector<std::string>& paths, std::vector<AssetError>& errors) {
+    atlasFromCache_ = false;
+    const std::size_t errorsBefore = errors.size();
+    std::vector<std::string> texts(paths.size());
+    std::vector<bool> read(paths.size(), false);
+    AtlasCacheKey key;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!readAssetFile(paths[i], texts[i], errors)) continue;
+        read[i] = true;
+        // Its place below the layer's root: the same assets anywhere on disk share one cache.
+        const fs::path path(paths[i]);
+        key.add((path.parent_path().filename() / path.filename()).generic_string(), texts[i]);
+    }
+    const bool cached = !atlasCacheFolder_.empty() && errors.size() == errorsBefore;
+    if (cached && readAtlasCache(atlasCachePath(atlasCacheFolder_, key), key, atlas_)) {
+        atlasFromCache_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!read[i]) continue;
+        atlas_.addSheet(texts[i], paths[i], errors);
+        std::string().swap(texts[i]);  // parsed: its text is not needed beside its pixels
+    }
+    const bool packed = atlas_.pack();
+    // Not worth failing a start over: without the file the next start parses again.
+    std::string error;
+    if (cached && packed && errors.size() == errorsBefore) writeAtlasCache(atlasCacheFolder_, key, atlas_, error);
 }
 
 bool Assets::reloadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {

@@ -40,6 +40,13 @@ public:
     // (the scene fuzzer). The same checks and errors as load().
     bool reloadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
 
+    // Where load() keeps the packed atlas between starts (empty, the default: parse every time).
+    // The key is every sheet's bytes, so a changed sheet or another set of layers parses again;
+    // a sheet with errors is always parsed, so its messages are the same with or without it.
+    void setAtlasCacheFolder(std::string folder) { atlasCacheFolder_ = std::move(folder); }
+    // Whether the last load() read the atlas from that folder.
+    bool atlasFromCache() const { return atlasFromCache_; }
+
     // The first layer (the game's own folder when there are several).
     const std::string& root() const { return root_; }
     const std::vector<std::string>& roots() const { return roots_; }
@@ -68,6 +75,7 @@ private:
     void checkTemplates(const BehaviourCatalog& catalog, ReferenceResolver resolver, const ObjectNames& names,
                         std::vector<AssetError>& errors);
     void loadTextTables(const BehaviourCatalog& catalog, std::vector<AssetError>& errors);
+    void loadSheets(const std::vector<std::string>& paths, std::vector<AssetError>& errors);
 
     std::string root_;
     std::vector<std::string> roots_;
@@ -103,6 +111,8 @@ private:
     std::set<std::string> misplaced_;               // misplaced paths reported in this load
     std::map<std::string, std::unique_ptr<TextTable>> textTables_;
     Atlas atlas_;
+    std::string atlasCacheFolder_;
+    bool atlasFromCache_ = false;
     ClipLibrary clips_;
 };
 

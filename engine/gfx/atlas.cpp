@@ -110,6 +110,28 @@ void Atlas::releasePixels() {
     pixelsReleased_ = true;
 }
 
+bool Atlas::adoptPacked(int width, int height, std::vector<std::uint32_t> pixels,
+                        std::vector<std::pair<std::string, AtlasFrame>> frames) {
+    if (!pending_.empty() || pixelsReleased_ || width <= 0 || height <= 0 || width > kMaxSize ||
+        height > kMaxSize ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    for (const auto& [name, f] : frames)
+        if (f.x < 0 || f.y < 0 || f.w < 0 || f.h < 0 || f.x > width - f.w || f.y > height - f.h) return false;
+    pending_.reserve(frames.size());
+    for (auto& [name, f] : frames) {
+        // As pack() leaves them: the pixels live in the texture, so a later pack can move them.
+        if (!pendingIndex_.emplace(name, pending_.size()).second) continue;
+        pending_.push_back(Pending{name, f.w, f.h, {}, f, true});
+        frames_[name] = f;
+    }
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    ++version_;
+    return true;
+}
+
 bool Atlas::pack() {
     // Frames packed before live only in pixels_: without them they cannot move.
     if (pixelsReleased_) return false;

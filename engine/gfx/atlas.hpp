@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/types.hpp"
@@ -39,7 +40,14 @@ public:
     // no longer knows it), and the texture holds the rest.
     bool pack();
 
+    // Takes a texture packed before (read back from a cache) in place of sheets and pack(): the
+    // frames as pack() placed them, each inside the width x height pixels. Only into an atlas with
+    // nothing added yet; false, and nothing taken, otherwise or when a frame lies outside.
+    bool adoptPacked(int width, int height, std::vector<std::uint32_t> pixels,
+                     std::vector<std::pair<std::string, AtlasFrame>> frames);
+
     const AtlasFrame* find(const std::string& name) const;
+    const std::unordered_map<std::string, AtlasFrame>& frames() const { return frames_; }
     bool has(const std::string& name) const { return find(name) != nullptr; }
     // A frame named by a sheet that addSheet refused: its absence is that sheet's fault, already
     // reported, so a loader says nothing more about the pictures it would have held.

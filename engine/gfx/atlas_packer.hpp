@@ -1,5 +1,6 @@
 #pragma once
 // Where each frame goes in the atlas's texture: shelves, tallest first.
+// Layouts are kept between starts: a change here bumps kFormatVersion in atlas_cache.cpp.
 #include <string>
 #include <utility>
 #include <vector>

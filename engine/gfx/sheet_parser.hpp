@@ -1,6 +1,7 @@
 #pragma once
 // Reads one pixel-art sheet (see assets/sprites/README.md): its directives, palette and frames of
 // pixel rows. Errors name the file and line.
+// What it makes is kept packed between starts: a change here bumps kFormatVersion in atlas_cache.cpp.
 #include <cstdint>
 #include <functional>
 #include <optional>
