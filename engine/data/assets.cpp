@@ -740,7 +740,8 @@ void Assets::loadSheets(const std::vector<std::string>& paths, std::vector<Asset
     const bool packed = atlas_.pack();
     // Not worth failing a start over: without the file the next start parses again.
     std::string error;
-    if (cached && packed && errors.size() == errorsBefore) writeAtlasCache(atlasCacheFolder_, key, atlas_, error);
+    if (cached && packed && errors.size() == errorsBefore)
+        writeAtlasCache(atlasCacheFolder_, key, atlas_, error);
 }
 
 bool Assets::reloadObjects(const BehaviourCatalog& catalog, std::vector<AssetError>& errors) {
