@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/hash.hpp"
 #include "engine/base/replace_file.hpp"
 #include "engine/gfx/atlas.hpp"
 
@@ -27,33 +28,6 @@ constexpr std::size_t kFilesKept = 4;
 // Far more than the game's ~500 frames, and short names: a bound before anything is allocated.
 constexpr std::uint32_t kMaxFrames = 1u << 16;
 constexpr std::uint32_t kMaxNameBytes = 1024;
-
-std::uint64_t rotl(std::uint64_t v, int r) {
-    return (v << r) | (v >> (64 - r));
-}
-
-// Four independent lanes of multiply and rotate, 32 bytes a step: megabytes take a fraction of a
-// millisecond. A key and a checksum, not a defence against anyone.
-std::uint64_t hashBytes(std::uint64_t seed, const void* data, std::size_t size) {
-    constexpr std::uint64_t kP1 = 0x9e3779b185ebca87ULL, kP2 = 0xc2b2ae3d27d4eb4fULL;
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t lane[4] = {seed + kP1, seed ^ kP2, seed - kP1, rotl(seed, 17) + kP2};
-    std::size_t i = 0;
-    for (; i + 32 <= size; i += 32) {
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i + 8 * k, 8);
-            lane[k] = rotl(lane[k] + w * kP2, 31) * kP1;
-        }
-    }
-    std::uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
-    for (; i < size; ++i) h = rotl(h ^ (p[i] * kP1), 11) * kP2;
-    h ^= size;
-    h ^= h >> 33;
-    h *= kP2;
-    h ^= h >> 29;
-    return h;
-}
 
 void putU32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -198,10 +172,8 @@ bool readAtlasCache(const std::string& path, const AtlasCacheKey& key, Atlas& at
         f.pivot.y = t.f32();
         unsigned char repeat = 0;
         t.take(&repeat, 1);
-        const bool inside = f.x >= 0 && f.y >= 0 && f.w >= 0 && f.h >= 0 &&
-                            std::int64_t{f.x} + f.w <= std::int64_t{width} &&
-                            std::int64_t{f.y} + f.h <= std::int64_t{height};
-        if (!t.ok || !inside || repeat > 1) return false;
+        // Frames outside the texture are refused by adoptPacked below.
+        if (!t.ok || repeat > 1) return false;
         f.repeat = repeat == 1;
         frames.emplace_back(std::move(name), f);
     }

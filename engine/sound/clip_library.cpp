@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/asset_error.hpp"
+#include "engine/base/hash.hpp"
 #include "engine/sound/synth.hpp"
 
 namespace vk {
@@ -17,24 +18,13 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// FNV-1a, 64 bits: a cache key that changes whenever the description (or the synth) does.
-std::uint64_t fnv1a(std::uint64_t h, const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
 std::uint64_t descriptionHash(ClipDescription::Kind kind, const std::string& text) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
+    // A cache key that changes whenever the description (or the synth) does.
     const unsigned char head[] = {
         static_cast<unsigned char>(kSynthVersion & 0xff),
         static_cast<unsigned char>((kSynthVersion >> 8) & 0xff),
         static_cast<unsigned char>(kind == ClipDescription::Kind::Score ? 's' : 'e')};
-    h = fnv1a(h, head, sizeof head);
-    return fnv1a(h, text.data(), text.size());
+    return hashBytes(hashBytes(0, head, sizeof head), text.data(), text.size());
 }
 
 // Cache file: "VKPCM1\n", the sample count as 8 bytes, then the samples, all little-endian.
