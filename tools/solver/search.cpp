@@ -79,7 +79,8 @@ Outcome collect(const Child& c) {
 
 }  // namespace
 
-Solver::Solver(World& world, Setup setup, Limits limits) : world_(world), setup_(setup), limits_(limits) {
+Solver::Solver(World& world, Setup setup, Limits limits)
+    : world_(world), setup_(setup), limits_(limits), measureRoom_(limits.minRoom) {
     if (!setup.after) {
         // Alone: followed by collectibles only (pattern 50) for as long as its last fighters can
         // still come, Dravia's low fans the latest, some 350 frames after its end.
@@ -394,6 +395,8 @@ void Solver::widen(Plan& plan, std::vector<PressMargin>& margins) {
 std::vector<PressMargin> Solver::margins(const Plan& plan) {
     // Shifts this small are tried again with the later presses found anew when the kept ones fail.
     constexpr int kAdapt = 8;
+    const int passRoom = limits_.minRoom;
+    limits_.minRoom = measureRoom_;
     std::vector<PressMargin> out;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         Plan rest = plan;
@@ -422,6 +425,7 @@ std::vector<PressMargin> Solver::margins(const Plan& plan) {
         m.late = room(+1, m.lateCulprit);
         out.push_back(m);
     }
+    limits_.minRoom = passRoom;
     return out;
 }
 

@@ -98,6 +98,9 @@ private:
     World& world_;
     Setup setup_;
     Limits limits_;
+    // The room asked of re-found presses while margins are measured: the asked minimum, whichever
+    // pass of the search is running, so a search and a --check measure one plan alike.
+    const int measureRoom_;
     std::int64_t horizon_ = 0;
     std::int64_t sims_ = 0;
     Outcome best_;
