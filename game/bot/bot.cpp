@@ -137,8 +137,11 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (lastDy_ < -kFallingStep && std::abs(dy) < kStillStep) standing = true;
     // A rise that stops dead has met a platform's underside, which after the second jump is
     // taken as a landing.
-    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && runner_.state == RunnerModel::State::Air1)
-        runner_.land();
+    // The stop leaves it still, whatever the frame's average says.
+    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && !jumpedLastFrame_) {
+        runner_.vy = 0.0f;
+        if (runner_.state == RunnerModel::State::Air1) runner_.land();
+    }
     lastDy_ = dy;
     standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
     const bool landed = standing && !runner_.onSupport;
