@@ -513,10 +513,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             bestCost = c;
         }
     }
-    // Trouble close at hand is met by one sequence or not at all. The only way found drops off
-    // a platform: look for one that stays up.
-    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) ||
-        (bestOutcome.safe() && bestOutcome.dropsThrough))
+    // No one sequence gets through, even with the trouble close at hand, or the only way found
+    // drops off a platform: look for two in a row (one that stays up).
+    if (!bestOutcome.safe() || bestOutcome.dropsThrough)
         continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
