@@ -9,7 +9,7 @@ namespace varkun::bot {
 namespace {
 
 constexpr int kHorizon = HazardTracker::kHorizon;
-constexpr float kMargin = 0.15f;         // foresight is not exact: keep this far from every danger
+constexpr float kMargin = 0.10f;         // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;         // closer than this costs, so the bot prefers wide berths
 constexpr float kSlack = 0.1f;           // a kept sequence may come this much closer than promised
 constexpr int kCloseTrouble = 24;        // nearer than this, no way through is looked for more often
