@@ -59,6 +59,7 @@ void Bot::enterScene(const WorldView& view) {
     seenRunner_ = false;
     lastDy_ = 0.0f;
     jumpedLastFrame_ = false;
+    pending_ = Press::None;
     menuPresses_ = 0;
     menuPressesLeft_ = pause(2, 7);
     // A person reads a screen before touching it; the story is worth watching a while.
@@ -108,9 +109,7 @@ void Bot::playTitle(const WorldView& view, std::vector<vk::InputAction>& out) {
     }
     // The first press starts the run and jumps or slides at once.
     pressKey(pause(0, 2) == 0 ? vk::Key::Down : vk::Key::Up, out);
-    const Press p = out.back().key == vk::Key::Up ? Press::Up : Press::Down;
-    jumpedLastFrame_ = runner_.press(p);
-    if (const SeenObject* r = view.find("varkun"); r && p == Press::Down) watchSlide(*r, true);
+    pending_ = out.back().key == vk::Key::Up ? Press::Up : Press::Down;
 }
 
 void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
@@ -124,7 +123,6 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     const float y = r->position.y;
     runner_.vy = seenRunner_ ? (y - lastY_) / kFrame : 0.0f;
     runner_.y = y;
-    if (jumpedLastFrame_) runner_.vy = 18.0f;  // the jump came after the step that moved it
     // Feet on something, and not on the way up: a moving platform jiggles the runner a little.
     bool standing = false;
     for (const Support& s : world_.supports())
@@ -135,12 +133,14 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     // platform leaving, say).
     const float dy = seenRunner_ ? y - lastY_ : 0.0f;
     if (lastDy_ < -kFallingStep && std::abs(dy) < kStillStep) standing = true;
-    // A rise that stops dead has met a platform's underside, which after the second jump is
-    // taken as a landing.
-    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop && runner_.state == RunnerModel::State::Air1)
-        runner_.land();
+    // A rise that stops dead has met a platform's underside and is left still (whatever the
+    // frame's average says); after the second jump that is taken as a landing.
+    if (lastDy_ > kRisingStep && dy < lastDy_ - kBumpDrop) {
+        runner_.vy = 0.0f;
+        if (runner_.state == RunnerModel::State::Air1) runner_.land();
+    }
     lastDy_ = dy;
-    standing = standing && runner_.vy < 3.0f && !jumpedLastFrame_;
+    standing = standing && runner_.vy < 3.0f;
     const bool landed = standing && !runner_.onSupport;
     const bool wasLow = lowFrames_ > 0;
     if (landed) runner_.land();
@@ -148,6 +148,16 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     if (runner_.slideFrames > 0) --runner_.slideFrames;
     if (runner_.goBackFrames > 0) --runner_.goBackFrames;
     runner_.bounce(world_.bouncers(), 0);
+    // The last press was played after the physics step, on what the step left: a jump pressed
+    // as the runner lands is a jump from the ground, and a down a slide.
+    const bool ranBefore = runner_.state == RunnerModel::State::Running;
+    jumpedLastFrame_ = runner_.press(pending_);
+    if (jumpedLastFrame_) {
+        runner_.vy = 18.0f;  // the jump came after the step that moved it
+        runner_.onSupport = false;
+    }
+    if (ranBefore && pending_ == Press::Down) watchSlide(*r, true);
+    pending_ = Press::None;
     lastY_ = y;
     seenRunner_ = true;
 
@@ -169,8 +179,7 @@ void Bot::playRun(const WorldView& view, std::vector<vk::InputAction>& out) {
     Press p = planner_.next(runner_, world_);
     // A slide is tried once while all is quiet, to learn what it does before it is needed.
     if (!slideKnown_ && p == Press::None && running && runner_.onSupport && planner_.calm()) p = Press::Down;
-    jumpedLastFrame_ = runner_.press(p);
-    if (running && p == Press::Down) watchSlide(*r, true);
+    pending_ = p;
     if (p == Press::Up) pressKey(vk::Key::Up, out);
     if (p == Press::Down) pressKey(vk::Key::Down, out);
 }

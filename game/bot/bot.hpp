@@ -57,6 +57,7 @@ private:
     float lastDy_ = 0.0f;
     bool seenRunner_ = false;
     bool jumpedLastFrame_ = false;
+    Press pending_ = Press::None;  // pressed for the frame being played, not yet seen to act
     // What a slide does, read off the runner's own box: how long it stays low and how low.
     void watchSlide(const SeenObject& runner, bool slideStarted);
     int lowFrames_ = 0;

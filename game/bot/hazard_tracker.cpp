@@ -37,10 +37,10 @@ const WarningKind kWarnings[] = {
     {"incomingBrisel",
      "brisel",
      33,
-     {0.0f, -7.1f},
+     {0.0f, -7.2f},
      {0.6f, 1.1f},
      {0.0f, 35.55f},
-     {0.0f, kGravity * 6.0f},
+     {0.0f, kGravity * 7.5f},
      0.0f,
      kNever},
     // Comes from behind at the warning's height, pushed towards the runner.
@@ -50,7 +50,7 @@ const WarningKind kWarnings[] = {
      {-5.0f, 0.0f},
      {0.8f, 0.8f},
      {0.0f, 0.0f},
-     {1000.0f / 60.0f, 0.0f},
+     {1000.0f / 60.0f / 0.9f, 0.0f},
      0.6f,
      kNever},
     // Falls straight onto the runner's place from above the screen, and is spent at the runner's
@@ -71,7 +71,7 @@ const WarningKind kWarnings[] = {
      {0.0f, -0.1f},
      {0.9f, 0.55f},
      {0.0f, 0.0f},
-     {-1000.0f / 60.0f / 0.4f, 0.0f},
+     {-1000.0f / 60.0f / 0.3f, 0.0f},
      1.2f,
      kNever},
 };

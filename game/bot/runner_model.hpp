@@ -66,7 +66,7 @@ struct RunnerModel {
     bool press(Press p);
     // A contact with something to stand on begins.
     void land();
-    // One physics step against the supports, `frames` frames from now (so they have moved).
+    // One physics step against the supports, after `frames` scroll steps have moved them.
     // False when a support runs into the runner's side: where that leaves it is anyone's guess.
     bool step(const std::vector<Support>& supports, int frames);
     // Counts the jump a bouncer gives when the runner's box first meets it, `frames` from now.

@@ -9,7 +9,7 @@ namespace varkun::bot {
 namespace {
 
 constexpr int kHorizon = HazardTracker::kHorizon;
-constexpr float kMargin = 0.15f;         // foresight is not exact: keep this far from every danger
+constexpr float kMargin = 0.10f;         // foresight is not exact: keep this far from every danger
 constexpr float kComfort = 0.6f;         // closer than this costs, so the bot prefers wide berths
 constexpr float kSlack = 0.1f;           // a kept sequence may come this much closer than promised
 constexpr int kCloseTrouble = 24;        // nearer than this, no way through is looked for more often
@@ -122,6 +122,8 @@ void Lookahead::build(const HazardTracker& world) {
             dangers_[static_cast<std::size_t>(k)].push_back({c, h.half});
             lastEvent_ = std::max(lastEvent_, k);
         }
+    // The physics step of frame k comes before that frame's scroll: it meets supports and bouncers
+    // where k scroll steps have left them.
     for (const Support& s : world.supports()) {
         const bool still = s.vx == 0.0f;  // the ground: the same on every frame
         const float nearBy = s.halfW + kRunnerHalfW;
@@ -129,7 +131,7 @@ void Lookahead::build(const HazardTracker& world) {
         float dx = std::abs(s.x - kRunnerX);
         for (int k = 0; k < kHorizon; ++k) {
             if (!still)
-                dx = std::abs(s.x + s.vx * static_cast<float>(k + 1) - kRunnerX);
+                dx = std::abs(s.x + s.vx * static_cast<float>(k) - kRunnerX);
             else if (dx >= nearBy)
                 break;
             if (dx >= nearBy) continue;
@@ -140,7 +142,7 @@ void Lookahead::build(const HazardTracker& world) {
     }
     for (const Bouncer& b : world.bouncers())
         for (int k = 0; k < kHorizon; ++k)
-            if (std::abs(b.x + b.vx * static_cast<float>(k + 1) - kRunnerX) - kRunnerHalfW < b.r)
+            if (std::abs(b.x + b.vx * static_cast<float>(k) - kRunnerX) - kRunnerHalfW < b.r)
                 bouncers_[static_cast<std::size_t>(k)].push_back(b);
 }
 
@@ -200,8 +202,8 @@ PlanOutcome rollOut(RunnerModel& runner, const Plan& plan, const Lookahead& ahea
                 return out;
             }
         }
-        const bool clean = runner.step(ahead.touching(k), k + 1);
-        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
+        const bool clean = runner.step(ahead.touching(k), k);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k);
         if (!clean) {
             out.hitAt = k;
             out.clearance = std::min(out.clearance, 0.0f);
@@ -244,8 +246,8 @@ void WaitingTrail::play(RunnerModel runner, const Lookahead& ahead, int start) {
         frames.push_back(f);
         if (k > ahead.lastEvent()) break;
         ++played;
-        const bool clean = runner.step(ahead.touching(k), k + 1);
-        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k + 1);
+        const bool clean = runner.step(ahead.touching(k), k);
+        if (ahead.anyBouncers()) runner.bounce(ahead.bouncers(k), k);
         Frame& now = frames.back();
         bool caught = !clean;
         now.closest = clean ? closestCall(runner, ahead, k, caught) : 0.0f;
@@ -511,10 +513,9 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
             bestCost = c;
         }
     }
-    // Trouble close at hand is met by one sequence or not at all. The only way found drops off
-    // a platform: look for one that stays up.
-    if ((!bestOutcome.safe() && bestOutcome.hitAt > kCloseTrouble) ||
-        (bestOutcome.safe() && bestOutcome.dropsThrough))
+    // No one sequence gets through, even with the trouble close at hand, or the only way found
+    // drops off a platform: look for two in a row (one that stays up).
+    if (!bestOutcome.safe() || bestOutcome.dropsThrough)
         continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;

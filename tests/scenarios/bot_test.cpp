@@ -90,14 +90,15 @@ TEST(Bot, OutlastsARunnerLeftAlone) {
 struct PatternCase {
     const char* name;
     int pattern;
-    std::uint64_t seeds = 3;  // played on seeds 1 to this
+    std::uint64_t seeds = 3;  // played on seeds firstSeed to this
+    std::uint64_t firstSeed = 1;
 };
 
 class BotGetsThrough : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(BotGetsThrough, ThePatternRepeated) {
     constexpr std::int64_t kLimit = 1500;
-    for (std::uint64_t seed = 1; seed <= GetParam().seeds; ++seed) {
+    for (std::uint64_t seed = GetParam().firstSeed; seed <= GetParam().seeds; ++seed) {
         Options o = botOptions(seed);
         o.pattern = GetParam().pattern;
         SessionRun run(o);
@@ -122,6 +123,9 @@ const PatternCase kPatterns[] = {
     // ground a jump meets the platforms, so it must not drop off them to dodge what came before.
     // (On a third seed the first leaper, before the ladder is whole, still catches it.)
     {"LeaperFromBelowUnderALadder", 48, 2},
+    // A wall of chargers from behind: an up pressed on the frame the runner lands is a jump from
+    // the ground, so two quick presses there spend both jumps, and it must know none is left.
+    {"TwoJumpsFromALandingUnderAWallFromBehind", 65, 19, 19},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, BotGetsThrough, testing::ValuesIn(kPatterns),
                          [](const testing::TestParamInfo<PatternCase>& i) {
