@@ -93,7 +93,7 @@ class FighterAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
 // Each fighter against the character doing nothing, the right answer and a wrong one. Frames are
 // counted from the marker's placement: Pelzar reaches the character's head about frame 95, Quessa
-// about 180, Holtar about 119.
+// about 160, Holtar about 119.
 TEST_P(FighterAnswer, KillsOrMisses) {
     const AnswerCase& c = GetParam();
     FighterWorld w;
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PelzarJumpDies", kPelzar, jumpAt(75), true},
         // Quessa flies in from the right at head height: slid under or jumped over.
         AnswerCase{"QuessaIdleDies", kQuessa, {}, true},
-        AnswerCase{"QuessaJumpSaves", kQuessa, jumpAt(150), false},
-        AnswerCase{"QuessaSlideSaves", kQuessa, slideAt(160), false},
+        AnswerCase{"QuessaJumpSaves", kQuessa, jumpAt(130), false},
+        AnswerCase{"QuessaSlideSaves", kQuessa, slideAt(140), false},
         // Holtar charges from behind at one of six heights, 3 apart from the ground up.
         AnswerCase{"Holtar1IdleDies", holtarAt(1), {}, true},
         AnswerCase{"Holtar1JumpSaves", holtarAt(1), jumpAt(90), false},
@@ -192,7 +192,7 @@ TEST_P(HeldByGroundFighters, IsNotKilledAndTheFighterIsSpent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GroundFighters, HeldByGroundFighters,
-                         ::testing::Values(HeldCase{"Pelzar", kPelzar, 80}, HeldCase{"Quessa", kQuessa, 165},
+                         ::testing::Values(HeldCase{"Pelzar", kPelzar, 80}, HeldCase{"Quessa", kQuessa, 140},
                                            HeldCase{"Holtar", holtarAt(1), 105}),
                          [](const auto& info) { return std::string(info.param.name); });
 
