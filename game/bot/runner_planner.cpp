@@ -515,8 +515,7 @@ Press RunnerPlanner::search(const RunnerModel& runner) {
     }
     // No one sequence gets through, even with the trouble close at hand, or the only way found
     // drops off a platform: look for two in a row (one that stays up).
-    if (!bestOutcome.safe() || bestOutcome.dropsThrough)
-        continueBest(runner, best, bestOutcome, bestCost);
+    if (!bestOutcome.safe() || bestOutcome.dropsThrough) continueBest(runner, best, bestOutcome, bestCost);
     plan_ = best;
     promised_ = bestOutcome;
     held_ = true;
